@@ -1,0 +1,36 @@
+#pragma once
+
+#include "OptionGroups.h"
+
+#include <QDir>
+#include <QString>
+
+namespace config {
+
+inline constexpr char restoredCaption[] = "Action DVR Setup Ver1.0";
+
+// What restoring and writing the selection need of the window.
+class SelectionView
+{
+public:
+    virtual ~SelectionView() = default;
+    virtual bool isChecked(const OptionButton &button) const = 0;
+    // Unchecks the other buttons of the button's group.
+    virtual void check(const OptionButton &button) = 0;
+    virtual void setCaption(const QString &caption) = 0;
+    virtual QString caption() const = 0;
+};
+
+void checkDefaults(SelectionView &view);
+
+// The checked button of each group; a group with none checked counts as its default.
+Selection checkedSelection(const SelectionView &view);
+
+// Checks the defaults, then the buttons named by the saved selection in
+// folder. Each saved line passes through the caption, and the comparison is
+// made with what the caption then holds. Throws PlatformError when the file
+// has fewer than three lines or cannot be opened; what was checked until then
+// stays checked.
+void restoreSelection(SelectionView &view, const QDir &folder);
+
+} // namespace config

@@ -1,0 +1,240 @@
+#include "FileTexts.h"
+#include "PlatformError.h"
+#include "RestoreSelection.h"
+#include "SaveFile.h"
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace config;
+using testsupport::writeFile;
+
+namespace {
+
+const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
+const QString saved = QString::fromLatin1(savedSelectionFileName);
+
+// Stands in for the window: one checked button per group, and the caption.
+class RecordingView : public SelectionView
+{
+public:
+    bool isChecked(const OptionButton &button) const override { return checked.contains(&button); }
+    void check(const OptionButton &button) override
+    {
+        for (const OptionGroup &group : optionGroups) {
+            if (std::ranges::any_of(group.buttons, [&](const auto &b) { return &b == &button; })) {
+                for (const OptionButton &other : group.buttons)
+                    checked.remove(&other);
+            }
+        }
+        checked.insert(&button);
+    }
+    void setCaption(const QString &text) override { windowCaption = text; }
+    QString caption() const override { return windowCaption; }
+
+    QStringList checkedCaptions() const
+    {
+        QStringList captions;
+        for (const OptionButton *button : checkedSelection(*this))
+            captions.append(button->caption);
+        return captions;
+    }
+
+    QSet<const OptionButton *> checked;
+    QString windowCaption = designCaption;
+};
+
+struct Outcome {
+    QStringList checked;
+    QString caption;
+    QString error;
+};
+
+Outcome restoreFrom(const QDir &folder)
+{
+    RecordingView view;
+    QString error;
+    try {
+        restoreSelection(view, folder);
+    } catch (const PlatformError &platformError) {
+        error = QString::fromStdString(platformError.what());
+    }
+    return {view.checkedCaptions(), view.windowCaption, error};
+}
+
+const QStringList defaults{QStringLiteral("Enable"), QStringLiteral("2160P"),
+                           QStringLiteral("50Hz")};
+const QStringList disable1080p60{QStringLiteral("Disable"), QStringLiteral("1080P"),
+                                 QStringLiteral("60Hz")};
+
+} // namespace
+
+class RestoreSelectionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fromContents_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("error");
+
+        const QString restored = QString::fromLatin1(restoredCaption);
+        QTest::newRow("saved selection")
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0") << disable1080p60
+            << restored << QString();
+        QTest::newRow("LF and a final break")
+            << QByteArray("MotionSensitivity=0\nVideoSize=2\nFlicker=0\n") << disable1080p60
+            << restored << QString();
+        QTest::newRow("CR") << QByteArray("MotionSensitivity=0\rVideoSize=2\rFlicker=0")
+                            << disable1080p60 << restored << QString();
+        QTest::newRow("setting.txt copied over it")
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0\r\n"
+                          "DateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@")
+            << QStringList{QStringLiteral("Disable"), QStringLiteral("1440P"),
+                           QStringLiteral("60Hz")}
+            << restored << QString();
+        QTest::newRow("letter case differs")
+            << QByteArray("motionsensitivity=0\r\nVideoSize=2\r\nFlicker=0")
+            << QStringList{QStringLiteral("Enable"), QStringLiteral("1080P"),
+                           QStringLiteral("60Hz")}
+            << restored << QString();
+        QTest::newRow("trailing space")
+            << QByteArray("MotionSensitivity=0 \r\nVideoSize=2\r\nFlicker=0")
+            << QStringList{QStringLiteral("Enable"), QStringLiteral("1080P"),
+                           QStringLiteral("60Hz")}
+            << restored << QString();
+        QTest::newRow("spaces around the equals sign")
+            << QByteArray("MotionSensitivity = 0\r\nVideoSize=2\r\nFlicker=0")
+            << QStringList{QStringLiteral("Enable"), QStringLiteral("1080P"),
+                           QStringLiteral("60Hz")}
+            << restored << QString();
+        QTest::newRow("byte-order mark spoils line 1 only")
+            << QByteArray("\xEF\xBB\xBFMotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0")
+            << QStringList{QStringLiteral("Enable"), QStringLiteral("1080P"),
+                           QStringLiteral("60Hz")}
+            << restored << QString();
+        QTest::newRow("lines in the wrong places")
+            << QByteArray("VideoSize=2\r\nFlicker=0\r\nMotionSensitivity=0") << defaults << restored
+            << QString();
+        QTest::newRow("LF CR leaves an empty line 2")
+            << QByteArray("MotionSensitivity=0\n\rVideoSize=2\r\nFlicker=0")
+            << QStringList{QStringLiteral("Disable"), QStringLiteral("2160P"),
+                           QStringLiteral("50Hz")}
+            << restored << QString();
+        QTest::newRow("empty file") << QByteArray() << defaults << designCaption
+                                    << QStringLiteral("List index out of bounds (0)");
+        QTest::newRow("one line break") << QByteArray("\r\n") << defaults << QString()
+                                        << QStringLiteral("List index out of bounds (1)");
+        QTest::newRow("two lines")
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=2\r\n")
+            << QStringList{QStringLiteral("Disable"), QStringLiteral("1080P"),
+                           QStringLiteral("50Hz")}
+            << QStringLiteral("VideoSize=2") << QStringLiteral("List index out of bounds (2)");
+    }
+    void fromContents()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir folder;
+        writeFile(folder.filePath(saved), contents);
+
+        const Outcome outcome = restoreFrom(QDir(folder.path()));
+        QTEST(outcome.checked, "checked");
+        QTEST(outcome.caption, "caption");
+        QTEST(outcome.error, "error");
+    }
+
+    // Only a regular file, or a link to one, is the saved selection; nothing
+    // else of that name may block start-up or count, whatever its date.
+    void fromKindsOfEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("caption");
+        const QString restored = QString::fromLatin1(restoredCaption);
+        QTest::newRow("nothing") << "nothing" << defaults << designCaption;
+        QTest::newRow("folder") << "folder" << defaults << designCaption;
+        QTest::newRow("named pipe") << "pipe" << defaults << designCaption;
+        QTest::newRow("link to a device") << "device link" << defaults << designCaption;
+        QTest::newRow("dangling link") << "dangling link" << defaults << designCaption;
+        QTest::newRow("link to a saved file") << "file link" << disable1080p60 << restored;
+        QTest::newRow("dated 1970") << "dated 1970" << disable1080p60 << restored;
+        QTest::newRow("dated 2150") << "dated 2150" << disable1080p60 << restored;
+    }
+    void fromKindsOfEntry()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(saved);
+        const QByteArray good("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        if (kind == u"folder") {
+            QVERIFY(QDir(folder.path()).mkdir(saved));
+        } else if (kind == u"pipe") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        } else if (kind == u"device link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (kind == u"dangling link") {
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone")), path));
+        } else if (kind == u"file link") {
+            writeFile(folder.filePath(QStringLiteral("elsewhere")), good);
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere")), path));
+        } else if (kind.startsWith(u"dated")) {
+            writeFile(path, good);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const int year = kind.endsWith(u"1970") ? 1970 : 2150;
+            QVERIFY(file.setFileTime(QDateTime(QDate(year, 1, 1), QTime(0, 0, 1)),
+                                     QFileDevice::FileModificationTime));
+        }
+
+        const Outcome outcome = restoreFrom(QDir(folder.path()));
+        QTEST(outcome.checked, "checked");
+        QTEST(outcome.caption, "caption");
+        QCOMPARE(outcome.error, QString());
+    }
+
+    void unreadableFileRaisesCannotOpen()
+    {
+        QTemporaryDir rootFolder;
+        QFile::setPermissions(rootFolder.path(), testsupport::openToAll);
+        writeFile(rootFolder.filePath(saved), "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QVERIFY(QFile::setPermissions(rootFolder.filePath(saved), QFile::WriteOwner));
+        if (const auto exitCode = testsupport::rerunAsNobody("unreadableFileRaisesCannotOpen",
+                                                             "RESTORE_FOLDER", rootFolder.path())) {
+            QCOMPARE(*exitCode, 0);
+            return;
+        }
+
+        const Outcome outcome =
+            restoreFrom(QDir(qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path())));
+        QCOMPARE(outcome.checked, defaults);
+        QCOMPARE(outcome.caption, designCaption);
+        QCOMPARE(outcome.error, QStringLiteral("Cannot open file Save Config.txt"));
+    }
+
+    // Whatever is saved comes back, for every selection there is.
+    void savedSelectionComesBack()
+    {
+        for (const OptionButton &motion : optionGroups[0].buttons) {
+            for (const OptionButton &frameSize : optionGroups[1].buttons) {
+                for (const OptionButton &frequency : optionGroups[2].buttons) {
+                    const Selection selection{&motion, &frameSize, &frequency};
+                    QTemporaryDir folder;
+                    QCOMPARE(saveConfiguration(QDir(folder.path()), QByteArray("unused"),
+                                               savedSelectionText(selection)),
+                             QStringList());
+                    RecordingView view;
+                    restoreSelection(view, QDir(folder.path()));
+                    QVERIFY(checkedSelection(view) == selection);
+                }
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(RestoreSelectionTest)
+#include "tst_restore_selection.moc"

@@ -1,0 +1,22 @@
+# The Debian packages the utility needs, in one place. Sourced by the other tools.
+
+# To build and start the utility.
+run_packages=(cmake g++ make qt6-base-dev fonts-liberation)
+
+# Added to run the tests: a real X server and real input for the end-to-end test.
+test_packages=(xvfb xauth xdotool)
+
+# Installs whichever of the named packages are missing, and nothing when none are.
+install_missing_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing ${missing[*]}" >&2
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
