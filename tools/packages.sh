@@ -1,7 +1,7 @@
 # The Debian packages the utility needs, in one place. Sourced by the other tools.
 
 # To build and start the utility.
-run_packages=(cmake g++ make qt6-base-dev fonts-liberation)
+run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 
 # Added to run the tests: a real X server and real input for the end-to-end test.
 test_packages=(xvfb xauth xdotool)

@@ -1,11 +1,18 @@
+#include "ErrorReport.h"
+#include "Unit1.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The window and its controls come next; until then the program only opens.
-    QWidget window;
-    window.show();
-    return app.exec();
+    try {
+        TForm1 Form1(ui::showErrorBox, QDir(), &QDateTime::currentDateTime);
+        Form1.show();
+        app.exec();
+        return 0;
+    } catch (...) {
+        ui::showErrorBox(ui::errorBoxText(ui::currentExceptionMessage()));
+        return 1;
+    }
 }

@@ -1,0 +1,40 @@
+#include "ErrorReport.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace ui {
+
+QString applicationTitle(const QString &executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+QString currentExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void showErrorBox(const QString &text)
+{
+    QMessageBox::critical(nullptr, applicationTitle(QCoreApplication::applicationFilePath()), text);
+}
+
+} // namespace ui

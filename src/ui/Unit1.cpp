@@ -1,0 +1,256 @@
+#include "Unit1.h"
+
+#include "Artwork.h"
+#include "DateTimeStamp.h"
+#include "FileTexts.h"
+#include "SaveFile.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QColor skyBlue(166, 202, 240);
+const QPoint designPosition(181, 142);
+const QSize designOuterSize(929, 606);
+// The right and bottom edges of the controls: below that, the content scrolls.
+const QSize controlsExtent(857, 521);
+const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
+const QString clockIndent(7, u' ');
+
+// The texts were laid out for "MS Sans Serif"; where it is missing, Liberation
+// Sans, which the setup installs, is near enough in width to keep every text
+// inside its control.
+QFont dialogFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s});
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+template <typename Widget>
+Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPixelSize)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    widget->setFont(dialogFont(fontPixelSize));
+    return widget;
+}
+
+// Headings size themselves to their text and are painted opaque.
+QLabel *addLabel(QWidget *parent, QLatin1StringView name, QPoint topLeft, const QString &text,
+                 int fontPixelSize)
+{
+    auto *label = place(new QLabel(text, parent), name, QRect(topLeft, QSize()), fontPixelSize);
+    label->setAutoFillBackground(true);
+    label->resize(label->sizeHint());
+    return label;
+}
+
+QPushButton *addButton(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text)
+{
+    auto *button = place(new QPushButton(text, parent), name, geometry, 19);
+    // Outside a dialog, Enter presses the focused button only when it is auto-default.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
+{
+    auto *box = new QGroupBox(parent);
+    box->setObjectName(group.member);
+    box->setGeometry(geometry);
+    box->setAccessibleName(group.heading);
+    return box;
+}
+
+} // namespace
+
+TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget *parent)
+    : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
+      m_clock(std::move(clock))
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(designCaption);
+    setWindowIcon(ui::programIcon());
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, skyBlue);
+    setPalette(palette);
+    setFont(dialogFont(11));
+    move(designPosition);
+    resize(designOuterSize);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(QMargins());
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->viewport()->setBackgroundRole(QPalette::Window);
+    layout->addWidget(m_scrollArea);
+    auto *canvas = new QWidget;
+    canvas->setMinimumSize(controlsExtent);
+    m_scrollArea->setWidget(canvas);
+
+    Label1 =
+        addLabel(canvas, "Label1"_L1, {152, 40}, u"Configuration Utility for Action DVR"_s, 32);
+    Image1 = new QLabel(canvas);
+    Image1->setObjectName("Image1"_L1);
+    Image1->setGeometry(704, 24, 73, 57);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(ui::gearWheelsPicture(devicePixelRatioF()));
+    Image1->setAccessibleName(u"Two gear wheels"_s);
+    Image1->setAccessibleDescription(u"Two blue gear wheels, the utility's emblem"_s);
+    Label3 = addLabel(canvas, "Label3"_L1, {48, 128}, u"Date&&Time Sync."_s, 19);
+    Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, u"Motion Detection"_s, 19);
+    Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, u"Opitical Source Freq."_s, 19);
+    Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, u"Video Frame Size"_s, 19);
+    Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s);
+    Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s);
+    Button3 = addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s);
+    Edit1 = place(new QLineEdit(u"   "_s, canvas), "Edit1"_L1, {56, 168, 337, 37}, 24);
+    // With the clock box as its buddy, the heading names the box for a screen
+    // reader and shows "&&" as one ampersand.
+    Label3->setBuddy(Edit1);
+
+    const auto &[motion, frameSize, frequency] = config::optionGroups;
+    GroupBox7 = addGroupBox(canvas, motion, {472, 328, 385, 49});
+    RadioButton19 = addRadioButton(GroupBox7, motion.buttons[0], {56, 19, 113, 17});
+    RadioButton20 = addRadioButton(GroupBox7, motion.buttons[1], {256, 19, 113, 17});
+    GroupBox9 = addGroupBox(canvas, frameSize, {40, 328, 385, 49});
+    RadioButton23 = addRadioButton(GroupBox9, frameSize.buttons[0], {24, 19, 113, 17});
+    RadioButton24 = addRadioButton(GroupBox9, frameSize.buttons[1], {168, 19, 113, 17});
+    RadioButton25 = addRadioButton(GroupBox9, frameSize.buttons[2], {304, 19, 80, 17});
+    GroupBox8 = addGroupBox(canvas, frequency, {472, 160, 385, 49});
+    RadioButton21 = addRadioButton(GroupBox8, frequency.buttons[0], {56, 19, 113, 17});
+    RadioButton22 = addRadioButton(GroupBox8, frequency.buttons[1], {264, 19, 113, 17});
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1"_L1);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer, Timer1));
+    Timer1->start();
+
+    connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click, Button1));
+    connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click, Button2));
+    connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
+    Button1->setFocus();
+
+    guarded(&TForm1::FormCreate, this)();
+}
+
+QRadioButton *TForm1::addRadioButton(QGroupBox *group, const config::OptionButton &button,
+                                     QRect geometry)
+{
+    auto *radio = place(new QRadioButton(button.caption, group), button.member, geometry, 16);
+    // Tab enters a group at its checked button, so only that one is a tab stop.
+    radio->setFocusPolicy(Qt::ClickFocus);
+    connect(radio, &QRadioButton::toggled, radio, [radio](bool checked) {
+        radio->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    });
+    m_radioButtons.insert(&button, radio);
+    return radio;
+}
+
+std::function<void()> TForm1::guarded(Handler handler, QObject *sender)
+{
+    return [this, handler, sender] {
+        try {
+            (this->*handler)(sender);
+        } catch (...) {
+            m_reportError(ui::errorBoxText(ui::currentExceptionMessage()));
+        }
+    };
+}
+
+void TForm1::FormCreate(QObject *)
+{
+    config::restoreSelection(*this, m_folder);
+}
+
+void TForm1::Button1Click(QObject *)
+{
+    const config::Selection selection = config::checkedSelection(*this);
+    saveAndClose(config::settingText(selection, m_clock()), config::savedSelectionText(selection));
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    close();
+}
+
+void TForm1::Button3Click(QObject *)
+{
+    config::checkDefaults(*this);
+    saveAndClose(config::defaultSettingText(m_clock()),
+                 config::savedSelectionText(config::defaultSelection()));
+}
+
+void TForm1::Timer1Timer(QObject *)
+{
+    Edit1->setText(clockIndent + QString::fromLatin1(config::dateTimeStamp(m_clock())));
+}
+
+// A file that could not be saved keeps the window open, so that the user can
+// mend the cause and press again.
+void TForm1::saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes)
+{
+    const QStringList failures =
+        config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes);
+    if (!failures.isEmpty()) {
+        QStringList sentences;
+        for (const QString &failure : failures)
+            sentences.append(ui::errorBoxText(failure));
+        m_reportError(sentences.join(u'\n'));
+        return;
+    }
+    close();
+}
+
+bool TForm1::isChecked(const config::OptionButton &button) const
+{
+    return m_radioButtons.value(&button)->isChecked();
+}
+
+void TForm1::check(const config::OptionButton &button)
+{
+    m_radioButtons.value(&button)->setChecked(true);
+}
+
+void TForm1::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+QString TForm1::caption() const
+{
+    return windowTitle();
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    fitOuterBounds();
+}
+
+// The designed size includes a window manager's frame, which is known only
+// once the window is on screen.
+void TForm1::fitOuterBounds()
+{
+    const QSize frame = frameGeometry().size() - size();
+    if (m_outerBoundsFitted || frame.isNull())
+        return;
+    m_outerBoundsFitted = true;
+    resize(designOuterSize - frame);
+}

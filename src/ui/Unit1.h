@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ErrorReport.h"
+#include "RestoreSelection.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTimer;
+
+// The utility's only window: three option groups, a clock, and three buttons.
+// The selection lives in the radio buttons themselves.
+class TForm1 : public QWidget, public config::SelectionView
+{
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    // Builds every control, starts the clock and restores the saved selection
+    // from folder; errors on the way are shown through reportError.
+    TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget *parent = nullptr);
+
+    QLabel *Label1;
+    QLabel *Image1;
+    QLabel *Label3;
+    QLabel *Label10;
+    QLabel *Label11;
+    QLabel *Label12;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    QLineEdit *Edit1;
+    QGroupBox *GroupBox7;
+    QRadioButton *RadioButton19;
+    QRadioButton *RadioButton20;
+    QGroupBox *GroupBox9;
+    QRadioButton *RadioButton23;
+    QRadioButton *RadioButton24;
+    QRadioButton *RadioButton25;
+    QGroupBox *GroupBox8;
+    QRadioButton *RadioButton21;
+    QRadioButton *RadioButton22;
+    QTimer *Timer1;
+
+    void FormCreate(QObject *sender);
+    void Button1Click(QObject *sender);
+    void Button2Click(QObject *sender);
+    void Button3Click(QObject *sender);
+    void Timer1Timer(QObject *sender);
+
+    bool isChecked(const config::OptionButton &button) const override;
+    void check(const config::OptionButton &button) override;
+    void setCaption(const QString &caption) override;
+    QString caption() const override;
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+
+private:
+    using Handler = void (TForm1::*)(QObject *);
+    // Runs a handler so that no error escapes into Qt's event loop.
+    std::function<void()> guarded(Handler handler, QObject *sender);
+
+    QRadioButton *addRadioButton(QGroupBox *group, const config::OptionButton &button,
+                                 QRect geometry);
+    void saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes);
+    void fitOuterBounds();
+
+    ui::ErrorReporter m_reportError;
+    QDir m_folder;
+    Clock m_clock;
+    QScrollArea *m_scrollArea;
+    QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;
+    bool m_outerBoundsFitted = false;
+};
