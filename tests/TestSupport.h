@@ -62,4 +62,42 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     return child.exitCode();
 }
 
+// A real tmpfs, so that a full disk is a full disk. Unmounted when it goes.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        QFile::setPermissions(m_folder.path(), testsupport::openToAll);
+        m_mounted = QProcess::execute(QStringLiteral("mount"),
+                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                       QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                       QStringLiteral("tmpfs"), m_folder.path()}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {m_folder.path()});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_folder.path(); }
+
+    // Takes every block that is left.
+    void fill() const
+    {
+        QFile filler(m_folder.filePath(QStringLiteral("filler")));
+        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        const QByteArray byte(1, 'f');
+        while (filler.write(byte) == 1) {
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace testsupport

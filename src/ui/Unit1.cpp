@@ -122,6 +122,7 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
+    Label3->resize(Label3->sizeHint());
 
     const auto &[motion, frameSize, frequency] = config::optionGroups;
     GroupBox7 = addGroupBox(canvas, motion, {472, 328, 385, 49});

@@ -1,0 +1,76 @@
+#include "ErrorReport.h"
+#include "PlatformError.h"
+
+#include <QTest>
+
+#include <new>
+
+class ErrorReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fullStop_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Cannot open file Save Config.txt"
+                                << "Cannot open file Save Config.txt.";
+        QTest::newRow("closing parenthesis") << "List index out of bounds (2)"
+                                             << "List index out of bounds (2)";
+        QTest::newRow("full stop already") << "Done."
+                                           << "Done.";
+        QTest::newRow("digit sorts after the full stop") << "Error 5"
+                                                         << "Error 5.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void fullStop()
+    {
+        QFETCH(QString, message);
+        QTEST(ui::errorBoxText(message), "shown");
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("installed name") << "/usr/bin/action-dvr-setup"
+                                        << "action-dvr-setup";
+        QTest::newRow("upper case with suffix") << "C:/Tools/SETUP.EXE"
+                                                << "Setup";
+        QTest::newRow("cut at the first dot") << "/opt/DVR.Setup.bin"
+                                              << "Dvr";
+    }
+    void title()
+    {
+        QFETCH(QString, path);
+        QTEST(ui::applicationTitle(path), "title");
+    }
+
+    void messageOfEveryKindOfError_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("platform error") << 0 << "List index out of bounds (0)";
+        QTest::newRow("standard exception") << 1 << "std::bad_alloc";
+        QTest::newRow("anything else") << 2 << "Unknown error";
+    }
+    void messageOfEveryKindOfError()
+    {
+        QFETCH(int, kind);
+        QString message;
+        try {
+            if (kind == 0)
+                throw config::PlatformError::listIndexOutOfBounds(0);
+            if (kind == 1)
+                throw std::bad_alloc();
+            throw 42;
+        } catch (...) {
+            message = ui::currentExceptionMessage();
+        }
+        QTEST(message, "message");
+    }
+};
+
+QTEST_GUILESS_MAIN(ErrorReport)
+#include "tst_error_report.moc"
