@@ -147,8 +147,10 @@ private slots:
         TForm1 &form = session.start();
         QCOMPARE(form.pos(), QPoint(181, 142));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(166, 202, 240));
-        QCOMPARE(form.Image1->pixmap().size(),
-                 QSize(64, 64) * form.Image1->pixmap().devicePixelRatio());
+        // The picture is drawn for the screen's pixel density, so it stays sharp when scaled.
+        const QPixmap picture = form.Image1->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), form.devicePixelRatioF());
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(64, 64));
         QVERIFY(!form.windowIcon().isNull());
         QCOMPARE(form.Timer1->interval(), 1000);
         QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
@@ -160,6 +162,22 @@ private slots:
         QCOMPARE(order, (QStringList{"Label1", "Image1", "Label3", "Label10", "Label11", "Label12",
                                      "Button1", "Button2", "Button3", "Edit1", "GroupBox7",
                                      "GroupBox9", "GroupBox8"}));
+    }
+
+    void noControlOverlapsAnother()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        for (const QWidget *parent :
+             {form.Label1->parentWidget(), static_cast<QWidget *>(form.GroupBox7),
+              static_cast<QWidget *>(form.GroupBox9), static_cast<QWidget *>(form.GroupBox8)}) {
+            const QList<QWidget *> controls =
+                parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+            for (const QWidget *one : controls)
+                for (const QWidget *other : controls)
+                    QVERIFY2(one == other || !one->geometry().intersects(other->geometry()),
+                             qPrintable(one->objectName() + " overlaps " + other->objectName()));
+        }
     }
 
     void scrollsBelowTheControlsExtent()
@@ -328,6 +346,9 @@ private slots:
         QTest::keyClicks(form.Edit1, QStringLiteral("typed"));
         form.Timer1Timer(form.Timer1);
         QCOMPARE(form.Edit1->text(), QStringLiteral("       2024-03-05@14:07:09"));
+        // The whole stamp fits inside the box's frame.
+        QVERIFY(form.Edit1->fontMetrics().horizontalAdvance(form.Edit1->text()) <
+                form.Edit1->contentsRect().width());
     }
 
     void failedSaveKeepsTheWindowAndTheOldFiles()

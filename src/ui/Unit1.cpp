@@ -81,7 +81,7 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(designCaption);
-    setWindowIcon(ui::programIcon());
+    setWindowIcon(artwork::programIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, skyBlue);
     setPalette(palette);
@@ -108,7 +108,7 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     Image1->setObjectName("Image1"_L1);
     Image1->setGeometry(704, 24, 73, 57);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(ui::gearWheelsPicture(devicePixelRatioF()));
+    Image1->setPixmap(artwork::gearWheelsPicture(devicePixelRatioF()));
     Image1->setAccessibleName(u"Two gear wheels"_s);
     Image1->setAccessibleDescription(u"Two blue gear wheels, the utility's emblem"_s);
     Label3 = addLabel(canvas, "Label3"_L1, {48, 128}, u"Date&&Time Sync."_s, 19);

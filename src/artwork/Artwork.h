@@ -3,12 +3,13 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace ui {
+namespace artwork {
 
 // The program's icon, a grey gear wheel.
 QIcon programIcon();
 
-// Two blue gear wheels on a transparent ground, 64 x 64 at any pixel density.
+// Two blue gear wheels on a transparent ground, 64 x 64 points, drawn for the
+// given number of device pixels per point.
 QPixmap gearWheelsPicture(qreal devicePixelRatio);
 
-} // namespace ui
+} // namespace artwork
