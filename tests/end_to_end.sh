@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The main job as a user does it: the installed program on a real X server,
+# The main job as a user does it: an installed program on a real X server,
 # started in an empty folder, Enter pressed with real X input, both files
-# checked byte for byte.
+# checked byte for byte. Usage: end_to_end.sh PROGRAM
 set -euo pipefail
-build_dir=$1
+program=$1
 
 work=$(mktemp -d)
 cleanup() {
@@ -14,8 +14,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -25,7 +23,7 @@ export DISPLAY=":$(cat "$work/display")"
 mkdir "$work/folder"
 cd "$work/folder"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
-"$work/prefix/bin/action-dvr-setup" &
+"$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"

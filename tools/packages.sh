@@ -3,8 +3,9 @@
 # To build and start the utility.
 run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 
-# Added to run the tests: a real X server and real input for the end-to-end test.
-test_packages=(xvfb xauth xdotool)
+# Added to run the tests: a real X server and real input, and the checkers of
+# the install tree and the Debian package.
+test_packages=(xvfb xauth xdotool desktop-file-utils appstream dpkg-dev)
 
 # Installs whichever of the named packages are missing, and nothing when none are.
 install_missing_packages() {

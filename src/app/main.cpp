@@ -6,6 +6,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     try {
         TForm1 Form1(ui::showErrorBox, QDir(), &QDateTime::currentDateTime);
         Form1.show();

@@ -1,0 +1,30 @@
+# check_install_tree PREFIX: the files of an installed utility under PREFIX.
+# Sourced by the install and package tests.
+
+app_id=org.actiondvr.setup
+
+png_side() { # the width and height a PNG's header gives, as WxH
+    local b
+    read -ra b < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+check_install_tree() {
+    local prefix=$1 out side
+    [ -x "$prefix/bin/action-dvr-setup" ] || fail "no bin/action-dvr-setup"
+
+    out=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
+        fail "desktop-file-validate failed: $out"
+    [ -z "$out" ] || fail "desktop-file-validate said: $out"
+
+    out=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+        fail "appstreamcli validate failed: $out"
+    [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate said: $out"
+
+    grep -q '^<svg ' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "no scalable icon"
+    for side in 32 48 64 128 256; do
+        out=$(png_side "$prefix/share/icons/hicolor/${side}x$side/apps/$app_id.png") ||
+            fail "no ${side}px icon"
+        [ "$out" = "${side}x$side" ] || fail "the ${side}px icon is $out"
+    done
+}

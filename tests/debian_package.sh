@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The .deb that `cpack -G DEB` makes: its dependencies worked out from the
+# binary, its contents, that apt can install it here, and that the packaged
+# program does the main job. Usage: debian_package.sh BUILD_DIR
+set -euo pipefail
+build_dir=$1
+here=$(dirname "${BASH_SOURCE[0]}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null
+package=$(echo "$work"/out/action-dvr-setup_*_*.deb)
+[ -f "$package" ] || fail "cpack made no package"
+
+depends=$(dpkg-deb -f "$package" Depends)
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+    [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] ||
+        fail "Depends lacks $needed: $depends"
+done
+[[ "$depends" != *libqt6svg* && "$depends" != *libqt6test* ]] || fail "Depends has more than it needs: $depends"
+
+apt-get install --simulate "$package" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
+
+dpkg-deb -x "$package" "$work/root"
+[ "$(dpkg-deb -c "$package" | grep -vc '/$')" -eq 10 ] ||
+    fail "unexpected contents: $(dpkg-deb -c "$package")"
+source "$here/check_install_tree.sh"
+check_install_tree "$work/root/usr"
+"$here/end_to_end.sh" "$work/root/usr/bin/action-dvr-setup"
