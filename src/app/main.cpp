@@ -1,11 +1,16 @@
+#include "DisplayGuard.h"
 #include "ErrorReport.h"
 #include "Unit1.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char *argv[])
 {
+    std::optional<ui::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
+    displayGuard.reset();
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     try {
