@@ -5,6 +5,7 @@
 #include "FileTexts.h"
 #include "SaveFile.h"
 
+#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,15 @@ QFont dialogFont(int pixelSize)
     font.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s});
     font.setPixelSize(pixelSize);
     return font;
+}
+
+// A plain top-level widget reads as a filler; screen readers announce a window
+// only for a frame.
+QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
+{
+    if (className == u"TForm1" && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
 }
 
 template <typename Widget>
@@ -79,6 +89,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
       m_clock(std::move(clock))
 {
+    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleWindow), true);
+    Q_UNUSED(accessibleAsWindow);
     setObjectName(u"Form1"_s);
     setWindowTitle(designCaption);
     setWindowIcon(artwork::programIcon());

@@ -1,0 +1,103 @@
+"""What a screen reader finds in the running program: every control named,
+checked states and focus reported, and the controls usable through it."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def application(name, timeout=20):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"FAIL: no application {name!r} on the accessibility bus")
+
+
+def nodes(node):
+    yield node
+    for child in node:
+        yield from nodes(child)
+
+
+def find(app, role, name):
+    for node in nodes(app):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    failures.append(f"no {role} named {name!r}")
+    return None
+
+
+def has(node, state):
+    return node is not None and node.getState().contains(state)
+
+
+def wait_until(check, timeout=5):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if check():
+            return True
+        time.sleep(0.05)
+    return check()
+
+
+app = application(sys.argv[1])
+window = find(app, "frame", "MTX-472L Action DVR Setup Ver1.0")
+
+for name in ("Create configuration file", "Exit", "Default setting"):
+    find(app, "push button", name)
+clock = find(app, "text", "Date&Time Sync.")
+picture = find(app, "image", "Two gear wheels")
+expect(picture is not None and picture.description, "the picture has no description")
+
+groups = {
+    "Motion Detection": (["Enable", "Disable"], "Enable"),
+    "Video Frame Size": (["2160P", "1440P", "1080P"], "2160P"),
+    "Opitical Source Freq.": (["50Hz", "60Hz"], "50Hz"),
+}
+for heading, (captions, checked) in groups.items():
+    group = find(app, "panel", heading)
+    if group is None:
+        continue
+    buttons = [child.name for child in group if child.getRoleName() == "radio button"]
+    expect(buttons == captions, f"{heading} holds {buttons}, not {captions}")
+    for child in group:
+        expect(has(child, pyatspi.STATE_CHECKED) == (child.name == checked),
+               f"{heading}: {child.name} is reported {'un' if child.name == checked else ''}checked")
+
+expect(wait_until(lambda: has(find(app, "push button", "Create configuration file"),
+                              pyatspi.STATE_FOCUSED)),
+       "the focus is not reported on 'Create configuration file'")
+
+# Used through the reader: its click checks "Disable" and unchecks "Enable".
+disable = find(app, "radio button", "Disable")
+if disable is not None:
+    actions = disable.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    expect(names, "'Disable' offers no action")
+    if names:
+        actions.doAction(0)
+        expect(wait_until(lambda: has(disable, pyatspi.STATE_CHECKED)),
+               "'Disable' is not reported checked after its action")
+        expect(not has(find(app, "radio button", "Enable"), pyatspi.STATE_CHECKED),
+               "'Enable' is still reported checked")
+
+# Real keys: the focus that Tab moves is reported where it lands.
+subprocess.run(["xdotool", "key", "Tab"], check=True)
+expect(wait_until(lambda: has(find(app, "push button", "Exit"), pyatspi.STATE_FOCUSED)),
+       "the focus is not reported on 'Exit' after Tab")
+
+if failures:
+    print("FAIL:\n  " + "\n  ".join(failures))
+    sys.exit(1)
+print("PASS: every control named, checked states and focus reported, usable through AT-SPI")

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Reads the program's accessibility tree over AT-SPI, as a screen reader does,
+# while the real program runs on a real X server. Usage: accessibility.sh PROGRAM
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${IN_OWN_SESSION:-}" ]; then
+    # A session bus of its own, on which the accessibility bus starts on demand.
+    IN_OWN_SESSION=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
+fi
+program=$1
+work=$(mktemp -d)
+cleanup() {
+    [ -z "${app:-}" ] || kill "$app" 2>/dev/null || true
+    [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+source "$here/xvfb.sh"
+start_xvfb "$work"
+
+mkdir "$work/folder"
+cd "$work/folder"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')
+xdotool windowfocus --sync "$window"
+/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")"
