@@ -60,6 +60,14 @@ struct Session {
     std::unique_ptr<TForm1> form;
 };
 
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+}
+
 } // namespace
 
 class MainWindow : public QObject
@@ -349,6 +357,33 @@ private slots:
         // The whole stamp fits inside the box's frame.
         QVERIFY(form.Edit1->fontMetrics().horizontalAdvance(form.Edit1->text()) <
                 form.Edit1->contentsRect().width());
+    }
+
+    // A window left open for hours: its memory stays flat, tick after tick.
+    void longOpenWindowKeepsItsMemoryFlat()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer holds freed memory back; LeakSanitizer checks this build instead");
+#endif
+        QDateTime now = march5th;
+        Session session;
+        session.start();
+        session.form = std::make_unique<TForm1>([](const QString &) {}, QDir(session.path),
+                                                [&now] { return now = now.addSecs(1); });
+        session.form->show();
+        const auto tick = [&](int ticks) {
+            for (int i = 0; i < ticks; ++i) {
+                session.form->Timer1Timer(session.form->Timer1);
+                if (i % 50 == 0)
+                    QCoreApplication::processEvents();
+            }
+        };
+        tick(1000);
+        const qint64 before = residentBytes();
+        tick(30000);
+        const qint64 growth = residentBytes() - before;
+        QVERIFY2(growth < 256 * 1024, qPrintable(QString::number(growth) + " bytes more"));
+        QCOMPARE(session.form->Edit1->text(), "       2024-03-05@22:43:49");
     }
 
     void failedSaveKeepsTheWindowAndTheOldFiles()

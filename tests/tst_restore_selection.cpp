@@ -1,5 +1,6 @@
 #include "FileTexts.h"
 #include "PlatformError.h"
+#include "RecordingView.h"
 #include "RestoreSelection.h"
 #include "SaveFile.h"
 #include "TestSupport.h"
@@ -14,38 +15,10 @@ using testsupport::writeFile;
 
 namespace {
 
-const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
+using testsupport::designCaption;
+using testsupport::RecordingView;
+
 const QString saved = QString::fromLatin1(savedSelectionFileName);
-
-// Stands in for the window: one checked button per group, and the caption.
-class RecordingView : public SelectionView
-{
-public:
-    bool isChecked(const OptionButton &button) const override { return checked.contains(&button); }
-    void check(const OptionButton &button) override
-    {
-        for (const OptionGroup &group : optionGroups) {
-            if (std::ranges::any_of(group.buttons, [&](const auto &b) { return &b == &button; })) {
-                for (const OptionButton &other : group.buttons)
-                    checked.remove(&other);
-            }
-        }
-        checked.insert(&button);
-    }
-    void setCaption(const QString &text) override { windowCaption = text; }
-    QString caption() const override { return windowCaption; }
-
-    QStringList checkedCaptions() const
-    {
-        QStringList captions;
-        for (const OptionButton *button : checkedSelection(*this))
-            captions.append(button->caption);
-        return captions;
-    }
-
-    QSet<const OptionButton *> checked;
-    QString windowCaption = designCaption;
-};
 
 struct Outcome {
     QStringList checked;

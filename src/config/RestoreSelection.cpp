@@ -26,15 +26,17 @@ Selection checkedSelection(const SelectionView &view)
 void restoreSelection(SelectionView &view, const QDir &folder)
 {
     checkDefaults(view);
-    const std::optional<QByteArrayList> lines = readSavedLines(folder);
-    if (!lines)
-        return;
+    if (const std::optional<QByteArrayList> lines = readSavedLines(folder))
+        restoreFromLines(view, *lines);
+}
 
+void restoreFromLines(SelectionView &view, const QByteArrayList &lines)
+{
     for (std::size_t group = 0; group < optionGroups.size(); ++group) {
-        if (qsizetype(group) >= lines->size())
+        if (qsizetype(group) >= lines.size())
             throw PlatformError::listIndexOutOfBounds(qsizetype(group));
         // Latin-1 keeps every byte as one character, so the comparison stays byte for byte.
-        view.setCaption(QString::fromLatin1(lines->at(qsizetype(group))));
+        view.setCaption(QString::fromLatin1(lines.at(qsizetype(group))));
         const QByteArray shown = view.caption().toLatin1();
         for (const OptionButton &button : optionGroups[group].buttons) {
             if (shown == button.line)

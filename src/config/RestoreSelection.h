@@ -2,6 +2,7 @@
 
 #include "OptionGroups.h"
 
+#include <QByteArrayList>
 #include <QDir>
 #include <QString>
 
@@ -32,5 +33,9 @@ Selection checkedSelection(const SelectionView &view);
 // has fewer than three lines or cannot be opened; what was checked until then
 // stays checked.
 void restoreSelection(SelectionView &view, const QDir &folder);
+
+// The part of restoreSelection after the defaults: checks the buttons that the
+// saved lines name, and throws PlatformError at the first missing line.
+void restoreFromLines(SelectionView &view, const QByteArrayList &lines);
 
 } // namespace config
