@@ -1,0 +1,321 @@
+"""The installed program under real faults and bad input, on a real X server:
+a full disk, a folder the user may not write, kills in the middle of a save,
+the syncs before exit, and every kind of saved file. Each case ends with what
+the user sees and the bytes on disk.
+
+Usage: faults.py PROGRAM SLOW_IO_LIBRARY"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM, SLOW_IO = sys.argv[1], sys.argv[2]
+MAIN_CAPTION = "MTX-472L Action DVR Setup Ver1.0"
+RESTORED_CAPTION = "Action DVR Setup Ver1.0"
+ERROR_TITLE = "action-dvr-setup"
+
+OLD_SETTING = (b"MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\n"
+               b"DateTime=2020-01-01@00:00:00\r\nTimeStampLogoTXT=@")
+OLD_SAVED = b"MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0"
+DEFAULT_SAVED = b"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"
+DEFAULT_SETTING = re.compile(
+    rb"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
+    rb"DateTime=\d{4}-\d\d-\d\d@\d\d:\d\d:\d\d\Z")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("  FAIL:", what)
+    return condition
+
+
+def read(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except OSError as error:
+        return f"<{error.strerror}>".encode()
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        os.environ["DISPLAY"] = ":" + display.readline().strip()
+    return server
+
+
+def xdotool(*arguments, timeout=20):
+    result = subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
+                            timeout=timeout)
+    return result.stdout.split()
+
+
+def wait_for_window(name, timeout=10):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$")
+        if found:
+            return found[0]
+        time.sleep(0.02)
+    return None
+
+
+def wait_for_any_window(pid, timeout=10):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = xdotool("search", "--onlyvisible", "--pid", str(pid))
+        if found:
+            return found[0]
+        time.sleep(0.01)
+    return None
+
+
+def press(window, *keys):
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", *keys)
+
+
+def start(folder, environment=None, prefix=()):
+    return subprocess.Popen([*prefix, PROGRAM], cwd=folder, env={**os.environ, **(environment or {})},
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait()
+
+
+def prepared_folder(parent, setting=OLD_SETTING, saved=OLD_SAVED):
+    folder = tempfile.mkdtemp(dir=parent)
+    for name, data in (("setting.txt", setting), ("Save Config.txt", saved)):
+        if data is not None:
+            with open(os.path.join(folder, name), "wb") as file:
+                file.write(data)
+    return folder
+
+
+def error_box_keeps_window(process, key_path, what):
+    """Presses the keys, expects the error box over a window that stays."""
+    main = wait_for_window(RESTORED_CAPTION) or wait_for_window(MAIN_CAPTION)
+    if not check(main, f"{what}: the window did not appear"):
+        return
+    press(main, *key_path)
+    box = wait_for_window(ERROR_TITLE)
+    check(box, f"{what}: no error box")
+    check(process.poll() is None, f"{what}: the program ended")
+    check(wait_for_window(RESTORED_CAPTION, timeout=1), f"{what}: the window did not stay")
+    if box:
+        press(box, "Return")
+        check(not wait_for_window(ERROR_TITLE, timeout=0.3), f"{what}: the error box stayed")
+
+
+def full_disk(work):
+    print("full disk")
+    mount_point = tempfile.mkdtemp(dir=work)
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        print("  SKIP: mounting a small tmpfs was refused here, so a full disk cannot be made")
+        return
+    try:
+        folder = prepared_folder(mount_point)
+        with open(os.path.join(folder, "filler"), "wb", buffering=0) as filler:
+            try:
+                while True:
+                    filler.write(b"f" * 4096)
+            except OSError:
+                pass
+            try:
+                while True:
+                    filler.write(b"f")
+            except OSError:
+                pass
+        process = start(folder)
+        error_box_keeps_window(process, ["Return"], "full disk, Create configuration file")
+        error_box_keeps_window(process, ["Tab", "Tab", "Return"], "full disk, Default setting")
+        stop(process)
+        check(read(os.path.join(folder, "setting.txt")) == OLD_SETTING, "full disk: setting.txt changed")
+        check(read(os.path.join(folder, "Save Config.txt")) == OLD_SAVED, "full disk: Save Config.txt changed")
+        check(sorted(os.listdir(folder)) == ["Save Config.txt", "filler", "setting.txt"],
+              f"full disk: the folder holds {os.listdir(folder)}")
+    finally:
+        subprocess.run(["umount", mount_point])
+
+
+def unwritable_folder(work):
+    print("a folder the user may not write")
+    if os.geteuid() != 0:
+        print("  SKIP: needs root, to start the program as another user")
+        return
+    folder = tempfile.mkdtemp(dir=work)
+    os.chmod(folder, 0o755)
+    process = start(folder, {"HOME": "/nonexistent"},
+                    prefix=["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"])
+    main = wait_for_window(MAIN_CAPTION)
+    if check(main, "unwritable folder: the window did not appear"):
+        press(main, "Return")
+        check(wait_for_window(ERROR_TITLE), "unwritable folder: no error box")
+        check(process.poll() is None, "unwritable folder: the program ended")
+        check(wait_for_window(MAIN_CAPTION, timeout=1), "unwritable folder: the window did not stay")
+    stop(process)
+    check(os.listdir(folder) == [], f"unwritable folder: files appeared: {os.listdir(folder)}")
+
+
+def killed_while_saving(work):
+    print("killed while saving")
+    outcomes = {}
+    for step in range(30):
+        folder = prepared_folder(work)
+        process = start(folder, {"LD_PRELOAD": SLOW_IO, "SLOW_IO_MS": "15"})
+        main = wait_for_window(RESTORED_CAPTION)
+        if not check(main, "kill: the window did not appear"):
+            stop(process)
+            continue
+        # "Default setting" writes texts that differ from the old ones.
+        press(main, "Tab", "Tab", "Return")
+        time.sleep(step * 0.009)
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+
+        setting = read(os.path.join(folder, "setting.txt"))
+        saved = read(os.path.join(folder, "Save Config.txt"))
+        setting_state = "old" if setting == OLD_SETTING else "new" if DEFAULT_SETTING.match(setting) else "damaged"
+        saved_state = "old" if saved == OLD_SAVED else "new" if saved == DEFAULT_SAVED else "damaged"
+        leftovers = [name for name in os.listdir(folder) if name not in ("setting.txt", "Save Config.txt")]
+        check(setting_state != "damaged", f"kill {step}: setting.txt is {setting!r}")
+        check(saved_state != "damaged", f"kill {step}: Save Config.txt is {saved!r}")
+        check(not (setting_state == "old" and saved_state == "new"),
+              f"kill {step}: Save Config.txt was saved before setting.txt")
+        check(all(re.fullmatch(r"(setting\.txt|Save Config\.txt)\.\w{6}", name) for name in leftovers),
+              f"kill {step}: unexpected files {leftovers}")
+        key = f"setting {setting_state}, saved {saved_state}" + (", a temporary file left" if leftovers else "")
+        outcomes[key] = outcomes.get(key, 0) + 1
+
+        if leftovers:
+            # What the platform leaves behind is never taken for the saved selection.
+            with open(os.path.join(folder, leftovers[0]), "wb") as file:
+                file.write(b"MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0")
+            process = start(folder)
+            check(wait_for_window(RESTORED_CAPTION), "kill: no window after a leftover")
+            stop(process)
+        shutil.rmtree(folder)
+    print("  outcomes:", outcomes)
+    check(len(outcomes) >= 2, "kill: every kill landed at the same step; no save was interrupted")
+
+
+def synced_before_exit(work):
+    print("synced before exit")
+    folder = prepared_folder(work, setting=b"old", saved=None)
+    log = os.path.join(work, "strace.log")
+    # The main thread does all the saving, so only it is traced. LeakSanitizer,
+    # where it is built in, cannot work under a tracer.
+    process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"}, prefix=["strace", "-o", log, "-e",
+                                    "trace=openat,fsync,fdatasync,linkat,rename,renameat,renameat2,exit_group"])
+    main = wait_for_window(MAIN_CAPTION)
+    if check(main, "sync: the window did not appear"):
+        press(main, "Return")
+    try:
+        process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        stop(process)
+
+    temporary, data_synced, folders = None, False, set()
+    appeared, waiting_for_folder, folder_synced = [], [], []
+    for call in open(log):
+        if opened := re.match(r"openat\(.*\)\s+= (\d+)", call):
+            descriptor = opened.group(1)
+            folders.discard(descriptor)
+            if "O_TMPFILE" in call:
+                temporary, data_synced = descriptor, False
+            elif descriptor == temporary:
+                temporary = None
+            if "O_DIRECTORY" in call:
+                folders.add(descriptor)
+        elif synced := re.match(r"f(?:data)?sync\((\d+)\)\s+= 0", call):
+            if synced.group(1) == temporary:
+                data_synced = True
+            elif synced.group(1) in folders:
+                folder_synced += waiting_for_folder
+                waiting_for_folder = []
+        elif made := re.search(r'"\./(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call):
+            check(data_synced, f"sync: {made.group(1)} appeared before its data was synced")
+            appeared.append(made.group(1))
+            waiting_for_folder.append(made.group(1))
+    print(f"  appeared in order {appeared}, with the folder synced after {folder_synced}")
+    check(appeared == ["setting.txt", "Save Config.txt"], f"sync: files appeared as {appeared}")
+    check(folder_synced == appeared, f"sync: the folder was synced only after {folder_synced}")
+    check("exit_group(0)" in open(log).read(), "sync: the program did not end with status 0")
+
+
+def any_saved_file(work):
+    print("any saved file")
+    big = os.path.join(work, "no-line-break")
+    with open(big, "wb") as file:
+        block = b"x" * (1 << 20)
+        for _ in range(300):
+            file.write(block)
+    good = b"MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\n"
+    cases = {
+        "43 bytes": lambda path: open(path, "wb").write(OLD_SAVED),
+        "named pipe": lambda path: os.mkfifo(path),
+        "folder": lambda path: os.mkdir(path),
+        "link to /dev/zero": lambda path: os.symlink("/dev/zero", path),
+        "link to /dev/urandom": lambda path: os.symlink("/dev/urandom", path),
+        "link to a terminal": lambda path: os.symlink("/dev/tty", path),
+        "dangling link": lambda path: os.symlink("/nowhere/at/all", path),
+        "300 MB, no line break": lambda path: os.symlink(big, path),
+        "4 GiB after three good lines": lambda path: (open(path, "wb").write(good), os.truncate(path, 4 << 30)),
+        "random bytes": lambda path: open(path, "wb").write(os.urandom(1 << 20)),
+        "NULs": lambda path: open(path, "wb").write(bytes(1 << 20)),
+        "byte-order marks": lambda path: open(path, "wb").write(b"\xef\xbb\xbf" * 100000 + good),
+    }
+    baseline = None
+    for name, make in cases.items():
+        folder = tempfile.mkdtemp(dir=work)
+        make(os.path.join(folder, "Save Config.txt"))
+        began = time.monotonic()
+        process = start(folder)
+        window = wait_for_any_window(process.pid)
+        seconds = time.monotonic() - began
+        status = open(f"/proc/{process.pid}/status").read()
+        peak_kib = int(re.search(r"VmHWM:\s+(\d+)", status).group(1))
+        read_bytes = int(re.search(r"rchar: (\d+)", open(f"/proc/{process.pid}/io").read()).group(1))
+        stop(process)
+        if baseline is None:
+            baseline = (seconds, peak_kib, read_bytes)
+        print(f"  {name}: window after {seconds * 1000:.0f} ms, peak {peak_kib} KiB, read {read_bytes} bytes")
+        check(window, f"{name}: no window appeared")
+        check(seconds < max(2.0, 3 * baseline[0]), f"{name}: the window took {seconds:.2f} s")
+        check(peak_kib < baseline[1] + 8 * 1024, f"{name}: peak memory {peak_kib} KiB")
+        check(read_bytes < baseline[2] + 256 * 1024, f"{name}: read {read_bytes} bytes")
+        shutil.rmtree(folder)
+
+
+def main():
+    work = tempfile.mkdtemp()
+    os.chmod(work, 0o755)
+    server = start_xvfb()
+    try:
+        for case in (full_disk, unwritable_folder, killed_while_saving, synced_before_exit, any_saved_file):
+            case(work)
+    finally:
+        server.terminate()
+        shutil.rmtree(work, ignore_errors=True)
+    if failures:
+        print(f"{len(failures)} failures")
+        sys.exit(1)
+    print("PASS: every fault and every kind of saved file")
+
+
+main()

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs the program and runs the fault and bad-input cases against the
+# installed copy. Usage: faults.sh BUILD_DIR SLOW_IO_LIBRARY
+set -euo pipefail
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+chmod 755 "$prefix"
+cmake --install "$1" --prefix "$prefix" >/dev/null
+/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/faults.py" "$prefix/bin/action-dvr-setup" "$2"
