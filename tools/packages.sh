@@ -9,6 +9,10 @@ run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 test_packages=(xvfb xauth xdotool desktop-file-utils appstream dpkg-dev
     dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 
+# Added to run the benchmark: its harness and raw-Xlib floor are built against
+# these.
+bench_packages=(xvfb xauth libx11-dev libxtst-dev)
+
 # Installs whichever of the named packages are missing, and nothing when none are.
 install_missing_packages() {
     local missing=() package

@@ -1,3 +1,4 @@
+#include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
 #include "Unit1.h"
@@ -13,6 +14,9 @@ int main(int argc, char *argv[])
     displayGuard.reset();
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
+    // The window's font is every control's starting point and the error
+    // boxes' font, so no other font has to be loaded.
+    QApplication::setFont(ui::dialogFont(11));
     try {
         TForm1 Form1(ui::showErrorBox, QDir(), &QDateTime::currentDateTime);
         Form1.show();

@@ -1,6 +1,9 @@
-// Renders a vector drawing to a square PNG, so that every pixel form of the
-// artwork comes from its one source at build time.
-#include <QCoreApplication>
+// Renders a vector drawing to a square picture, so that every pixel form of
+// the artwork comes from its one source at build time. An OUTPUT ending in
+// .argb gets the bare premultiplied ARGB32 pixels, in this machine's byte
+// order, which the program shows without decoding anything; any other gets a
+// PNG, for the icon theme.
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -10,7 +13,7 @@
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: render-artwork SOURCE.svg SIDE OUTPUT.png\n");
+        std::fprintf(stderr, "usage: render-artwork SOURCE.svg SIDE OUTPUT.png|OUTPUT.argb\n");
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
@@ -25,7 +28,17 @@ int main(int argc, char *argv[])
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
-    if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    const QString output = QString::fromLocal8Bit(argv[3]);
+    bool written = false;
+    if (output.endsWith(QLatin1String(".argb"))) {
+        QFile file(output);
+        written = file.open(QIODevice::WriteOnly) &&
+                  file.write(reinterpret_cast<const char *>(image.constBits()),
+                             image.sizeInBytes()) == image.sizeInBytes();
+    } else {
+        written = image.save(output, "PNG");
+    }
+    if (!written) {
         std::fprintf(stderr, "render-artwork: cannot write %s\n", argv[3]);
         return 1;
     }

@@ -2,8 +2,10 @@
 
 #include "Artwork.h"
 #include "DateTimeStamp.h"
+#include "DialogFont.h"
 #include "FileTexts.h"
 #include "SaveFile.h"
+#include "SunkenEditStyle.h"
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -13,7 +15,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,17 +27,6 @@ const QSize designOuterSize(929, 606);
 const QSize controlsExtent(857, 521);
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
-
-// The texts were laid out for "MS Sans Serif"; where it is missing, Liberation
-// Sans, which the setup installs, is near enough in width to keep every text
-// inside its control.
-QFont dialogFont(int pixelSize)
-{
-    QFont font;
-    font.setFamilies({u"MS Sans Serif"_s, u"Liberation Sans"_s});
-    font.setPixelSize(pixelSize);
-    return font;
-}
 
 // A plain top-level widget reads as a filler; screen readers announce a window
 // only for a frame.
@@ -52,7 +42,7 @@ Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPi
 {
     widget->setObjectName(name);
     widget->setGeometry(geometry);
-    widget->setFont(dialogFont(fontPixelSize));
+    widget->setFont(ui::dialogFont(fontPixelSize));
     return widget;
 }
 
@@ -97,19 +87,15 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, skyBlue);
     setPalette(palette);
-    setFont(dialogFont(11));
+    setFont(ui::dialogFont(11));
     move(designPosition);
     resize(designOuterSize);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(QMargins());
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->viewport()->setBackgroundRole(QPalette::Window);
-    layout->addWidget(m_scrollArea);
     auto *canvas = new QWidget;
     canvas->setMinimumSize(controlsExtent);
     m_scrollArea->setWidget(canvas);
@@ -131,6 +117,10 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s);
     Button3 = addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s);
     Edit1 = place(new QLineEdit(u"   "_s, canvas), "Edit1"_L1, {56, 168, 337, 37}, 24);
+    auto *sunkenEdit = new ui::SunkenEditStyle;
+    sunkenEdit->setParent(Edit1);
+    Edit1->setStyle(sunkenEdit);
+    Edit1->setAttribute(Qt::WA_OpaquePaintEvent);
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
@@ -249,6 +239,14 @@ void TForm1::setCaption(const QString &caption)
 QString TForm1::caption() const
 {
     return windowTitle();
+}
+
+// The scroll area fills the window; a layout would give the window a minimum
+// size, and ask the area for size hints it has no use for.
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scrollArea->resize(size());
 }
 
 void TForm1::moveEvent(QMoveEvent *event)

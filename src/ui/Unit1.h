@@ -65,6 +65,7 @@ public:
 
 protected:
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     using Handler = void (TForm1::*)(QObject *);
