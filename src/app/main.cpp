@@ -1,3 +1,4 @@
+#include "AccessibleWindow.h"
 #include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     // The window's font is every control's starting point and the error
     // boxes' font, so no other font has to be loaded.
     QApplication::setFont(ui::dialogFont(11));
+    ui::installAccessibleWindowFactory();
     try {
         TForm1 Form1(ui::showErrorBox, QDir(), &QDateTime::currentDateTime);
         Form1.show();

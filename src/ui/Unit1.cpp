@@ -7,7 +7,6 @@
 #include "SaveFile.h"
 #include "SunkenEditStyle.h"
 
-#include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,15 +26,6 @@ const QSize designOuterSize(929, 606);
 const QSize controlsExtent(857, 521);
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
-
-// A plain top-level widget reads as a filler; screen readers announce a window
-// only for a frame.
-QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
-{
-    if (className == u"TForm1" && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
 
 template <typename Widget>
 Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPixelSize)
@@ -64,6 +54,18 @@ QPushButton *addButton(QWidget *parent, QLatin1StringView name, QRect geometry, 
     return button;
 }
 
+// Its classic sunken border leaves no pixel of the box to what lies below, so
+// that the clock's tick every second repaints the box alone.
+QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text)
+{
+    auto *edit = place(new QLineEdit(text, parent), name, geometry, 24);
+    auto *style = new ui::SunkenEditStyle;
+    style->setParent(edit);
+    edit->setStyle(style);
+    edit->setAttribute(Qt::WA_OpaquePaintEvent);
+    return edit;
+}
+
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
 {
     auto *box = new QGroupBox(parent);
@@ -79,8 +81,6 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
       m_clock(std::move(clock))
 {
-    static const bool accessibleAsWindow = (QAccessible::installFactory(accessibleWindow), true);
-    Q_UNUSED(accessibleAsWindow);
     setObjectName(u"Form1"_s);
     setWindowTitle(designCaption);
     setWindowIcon(artwork::programIcon());
@@ -100,6 +100,7 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     canvas->setMinimumSize(controlsExtent);
     m_scrollArea->setWidget(canvas);
 
+    const auto &[motion, frameSize, frequency] = config::optionGroups;
     Label1 =
         addLabel(canvas, "Label1"_L1, {152, 40}, u"Configuration Utility for Action DVR"_s, 32);
     Image1 = new QLabel(canvas);
@@ -110,23 +111,18 @@ TForm1::TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget 
     Image1->setAccessibleName(u"Two gear wheels"_s);
     Image1->setAccessibleDescription(u"Two blue gear wheels, the utility's emblem"_s);
     Label3 = addLabel(canvas, "Label3"_L1, {48, 128}, u"Date&&Time Sync."_s, 19);
-    Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, u"Motion Detection"_s, 19);
-    Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, u"Opitical Source Freq."_s, 19);
-    Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, u"Video Frame Size"_s, 19);
+    Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, motion.heading, 19);
+    Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, frequency.heading, 19);
+    Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, frameSize.heading, 19);
     Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s);
     Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s);
     Button3 = addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s);
-    Edit1 = place(new QLineEdit(u"   "_s, canvas), "Edit1"_L1, {56, 168, 337, 37}, 24);
-    auto *sunkenEdit = new ui::SunkenEditStyle;
-    sunkenEdit->setParent(Edit1);
-    Edit1->setStyle(sunkenEdit);
-    Edit1->setAttribute(Qt::WA_OpaquePaintEvent);
+    Edit1 = addEditBox(canvas, "Edit1"_L1, {56, 168, 337, 37}, u"   "_s);
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
     Label3->resize(Label3->sizeHint());
 
-    const auto &[motion, frameSize, frequency] = config::optionGroups;
     GroupBox7 = addGroupBox(canvas, motion, {472, 328, 385, 49});
     RadioButton19 = addRadioButton(GroupBox7, motion.buttons[0], {56, 19, 113, 17});
     RadioButton20 = addRadioButton(GroupBox7, motion.buttons[1], {256, 19, 113, 17});
