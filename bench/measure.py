@@ -10,20 +10,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
+from xvfb import start_xvfb  # noqa: E402
+
 BIN, ROUNDS = sys.argv[1], int(sys.argv[2])
 PROGRAMS = {"utility": "action-dvr-setup", "bare Qt": "floor_qt", "raw Xlib": "floor_xlib"}
 GOOD_LINES = b"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        os.environ["DISPLAY"] = ":" + display.readline().strip()
-    return server
 
 
 def run(program, saved=None, idle=None):

@@ -8,15 +8,8 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${IN_OWN_SESSION:-}" ]; then
     IN_OWN_SESSION=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
 fi
 program=$1
-work=$(mktemp -d)
-cleanup() {
-    [ -z "${app:-}" ] || kill "$app" 2>/dev/null || true
-    [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$here/xvfb.sh"
-start_xvfb "$work"
+start_x_session
 
 mkdir "$work/folder"
 cd "$work/folder"

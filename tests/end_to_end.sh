@@ -5,17 +5,10 @@
 set -euo pipefail
 program=$1
 
-work=$(mktemp -d)
-cleanup() {
-    [ -z "${app:-}" ] || kill "$app" 2>/dev/null || true
-    [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-start_xvfb "$work"
+start_x_session
 
 mkdir "$work/folder"
 cd "$work/folder"

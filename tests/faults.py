@@ -13,6 +13,8 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 PROGRAM, SLOW_IO = sys.argv[1], sys.argv[2]
 MAIN_CAPTION = "MTX-472L Action DVR Setup Ver1.0"
 RESTORED_CAPTION = "Action DVR Setup Ver1.0"
@@ -42,17 +44,6 @@ def read(path):
             return file.read()
     except OSError as error:
         return f"<{error.strerror}>".encode()
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display:
-        os.environ["DISPLAY"] = ":" + display.readline().strip()
-    return server
 
 
 def xdotool(*arguments, timeout=20):

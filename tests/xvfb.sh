@@ -1,10 +1,19 @@
-# start_xvfb WORK_DIR: starts an X server of its own on a free display,
-# exports DISPLAY, and sets xvfb to its process id. Sourced by the tests.
-start_xvfb() {
-    local work=$1
+# Sourced by the tests that drive the program on an X server of their own.
+# start_x_session: makes the folder $work, starts Xvfb on a free display and
+# exports DISPLAY. On exit the program whose id is in $app, the server and
+# $work all go.
+start_x_session() {
+    work=$(mktemp -d)
+    trap stop_x_session EXIT
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(cat "$work/display")"
+}
+
+stop_x_session() {
+    [ -z "${app:-}" ] || kill "$app" 2>/dev/null || true
+    [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
 }
