@@ -6,12 +6,12 @@ run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 # Added to run the tests: a real X server and real input, and the checkers of
 # the install tree and the Debian package, a screen reader's view (AT-SPI),
 # and clang with its sanitizer and fuzzer runtimes.
-test_packages=(xvfb xauth xdotool desktop-file-utils appstream dpkg-dev
+test_packages=(xvfb xdotool desktop-file-utils appstream dpkg-dev python3
     dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # these.
-bench_packages=(xvfb xauth libx11-dev libxtst-dev)
+bench_packages=(xvfb python3 libx11-dev libxtst-dev)
 
 # Installs whichever of the named packages are missing, and nothing when none are.
 install_missing_packages() {
