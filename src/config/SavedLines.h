@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OptionGroups.h"
+
 #include <QByteArrayList>
 #include <QDir>
 #include <QIODevice>
@@ -8,13 +10,13 @@
 
 namespace config {
 
-// Only the first three lines of the saved selection can matter, and no
+// Only one line per option group can matter, and no
 // recognised line is longer than this, so longer lines are cut here and
 // nothing beyond readLimit bytes is ever read: a huge or endless file costs
 // what a small one does.
 inline constexpr qsizetype keptLineLength = 256;
 inline constexpr qsizetype readLimit = 64 * 1024;
-inline constexpr qsizetype linesThatMatter = 3;
+inline constexpr qsizetype linesThatMatter = qsizetype(optionGroups.size());
 
 // Splits the start of the saved file into lines: a line ends at CR LF, a lone
 // CR or a lone LF, a last line without a break counts, and reading stops at
