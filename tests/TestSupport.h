@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Folder.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +11,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <optional>
 
 #include <unistd.h>
 
 namespace testsupport {
+
+inline config::Folder openFolder(const QString &path)
+{
+    return config::Folder::open(QFile::encodeName(path));
+}
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -45,8 +53,12 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     static QTemporaryDir programCopy;
     QFile::setPermissions(programCopy.path(), openToAll);
     const QString program = programCopy.filePath(QStringLiteral("probe"));
-    if (!QFile::exists(program))
-        QFile::copy(QCoreApplication::applicationFilePath(), program);
+    // Copied by the kernel, so that a library preloaded to break writes leaves it whole.
+    std::error_code error;
+    std::filesystem::copy_file(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
+        QFile::encodeName(program).toStdString(), std::filesystem::copy_options::skip_existing,
+        error);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -92,6 +104,14 @@ public:
         const QByteArray byte(1, 'f');
         while (filler.write(byte) == 1) {
         }
+    }
+
+    // Gives back exactly one block, room for one small file.
+    void freeOneBlock() const
+    {
+        QFile filler(m_folder.filePath(QStringLiteral("filler")));
+        const qint64 blocks = (filler.size() + 4095) / 4096;
+        QVERIFY(filler.resize((blocks - 1) * 4096));
     }
 
 private:

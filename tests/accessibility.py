@@ -97,6 +97,14 @@ subprocess.run(["xdotool", "key", "Tab"], check=True)
 expect(wait_until(lambda: has(find(app, "push button", "Exit"), pyatspi.STATE_FOCUSED)),
        "the focus is not reported on 'Exit' after Tab")
 
+# The error box over the folder named like markup reads its text as it is.
+create = find(app, "push button", "Create configuration file")
+if create is not None:
+    create.queryAction().doAction(0)
+    expect(wait_until(lambda: any(node.getRoleName() == "label" and "<h1>All saved<!--" in node.name
+                                  and "Is a directory" in node.name for node in nodes(app))),
+           "no error box names the folder '<h1>All saved<!--' and the reason as plain text")
+
 if failures:
     print("FAIL:\n  " + "\n  ".join(failures))
     sys.exit(1)

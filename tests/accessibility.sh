@@ -11,8 +11,11 @@ program=$1
 source "$here/xvfb.sh"
 start_x_session
 
-mkdir "$work/folder"
-cd "$work/folder"
+# A folder named like markup, where setting.txt cannot be saved: the error box
+# must read out the name as it is.
+folder="$work/<h1>All saved<!--"
+mkdir -p "$folder/setting.txt"
+cd "$folder"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')

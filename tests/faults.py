@@ -1,21 +1,25 @@
 """The installed program under real faults and bad input, on a real X server:
-a full disk, a folder the user may not write, kills in the middle of a save,
-the syncs before exit, and every kind of saved file. Each case ends with what
-the user sees and the bytes on disk.
+a full disk, a folder the user may not write, a file size limit, links planted
+by another user, kills in the middle of a save, the syncs before exit, every
+kind of saved file and one swapped under the starting program. Each case ends
+with what the user sees and the bytes on disk.
 
-Usage: faults.py PROGRAM SLOW_IO_LIBRARY"""
+Usage: faults.py PROGRAM FAULTY_IO_LIBRARY"""
+import ctypes
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from xvfb import start_xvfb
 
-PROGRAM, SLOW_IO = sys.argv[1], sys.argv[2]
+PROGRAM, FAULTY_IO = sys.argv[1], sys.argv[2]
 MAIN_CAPTION = "MTX-472L Action DVR Setup Ver1.0"
 RESTORED_CAPTION = "Action DVR Setup Ver1.0"
 ERROR_TITLE = "action-dvr-setup"
@@ -77,9 +81,13 @@ def press(window, *keys):
     xdotool("key", *keys)
 
 
-def start(folder, environment=None, prefix=()):
+def start(folder, environment=None, prefix=(), preexec_fn=None):
     return subprocess.Popen([*prefix, PROGRAM], cwd=folder, env={**os.environ, **(environment or {})},
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=preexec_fn)
+
+
+AS_NOBODY = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+AS_A_USER = ["setpriv", "--reuid=1000", "--regid=1000", "--clear-groups"]
 
 
 def stop(process):
@@ -151,8 +159,7 @@ def unwritable_folder(work):
         return
     folder = tempfile.mkdtemp(dir=work)
     os.chmod(folder, 0o755)
-    process = start(folder, {"HOME": "/nonexistent"},
-                    prefix=["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"])
+    process = start(folder, {"HOME": "/nonexistent"}, prefix=AS_NOBODY)
     main = wait_for_window(MAIN_CAPTION)
     if check(main, "unwritable folder: the window did not appear"):
         press(main, "Return")
@@ -163,12 +170,63 @@ def unwritable_folder(work):
     check(os.listdir(folder) == [], f"unwritable folder: files appeared: {os.listdir(folder)}")
 
 
+def file_size_limit(work):
+    print("a file size limit of 0")
+    folder = prepared_folder(work)
+    process = start(folder, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0)))
+    error_box_keeps_window(process, ["Return"], "ulimit -f 0")
+    stop(process)
+    check(process.returncode == -signal.SIGKILL, f"ulimit -f 0: the program ended by itself ({process.returncode})")
+    check(read(os.path.join(folder, "setting.txt")) == OLD_SETTING, "ulimit -f 0: setting.txt changed")
+    check(read(os.path.join(folder, "Save Config.txt")) == OLD_SAVED, "ulimit -f 0: Save Config.txt changed")
+    check(sorted(os.listdir(folder)) == ["Save Config.txt", "setting.txt"],
+          f"ulimit -f 0: the folder holds {os.listdir(folder)}")
+
+
+def planted_links(work):
+    print("links planted by another user in a shared folder")
+    if os.geteuid() != 0:
+        print("  SKIP: needs root, to act as two other users")
+        return
+    # The user's own files, which another user must not be able to aim the save at.
+    home = tempfile.mkdtemp(dir=work)
+    private = os.path.join(home, "private")
+    os.mkdir(private)
+    mine = os.path.join(home, "mine")
+    with open(mine, "wb") as file:
+        file.write(b"the user's own file")
+    for path in (home, private, mine):
+        os.chown(path, 1000, 1000)
+    shared = tempfile.mkdtemp(dir=work)
+    os.chmod(shared, 0o1777)
+    planted = {"setting.txt": mine, "Save Config.txt": os.path.join(private, "new-file")}
+    for name, target in planted.items():
+        subprocess.run([*AS_NOBODY, "ln", "-s", target, os.path.join(shared, name)], check=True)
+
+    process = start(shared, {"HOME": home}, prefix=AS_A_USER)
+    main = wait_for_window(MAIN_CAPTION)
+    if check(main, "planted links: the window did not appear"):
+        press(main, "Return")
+        # The sticky folder refuses to let the user replace another's link,
+        # and that is said; following it is what must never happen.
+        check(wait_for_window(ERROR_TITLE), "planted links: no error box")
+        check(process.poll() is None, "planted links: the program ended")
+    stop(process)
+    check(read(mine) == b"the user's own file", f"planted links: the user's file now holds {read(mine)!r}")
+    check(os.listdir(private) == [], f"planted links: files appeared in a private folder: {os.listdir(private)}")
+    for name, target in planted.items():
+        path = os.path.join(shared, name)
+        check(os.path.islink(path) and os.readlink(path) == target, f"planted links: {name} was changed")
+    check(sorted(os.listdir(shared)) == ["Save Config.txt", "setting.txt"],
+          f"planted links: the shared folder holds {os.listdir(shared)}")
+
+
 def killed_while_saving(work):
     print("killed while saving")
     outcomes = {}
     for step in range(30):
         folder = prepared_folder(work)
-        process = start(folder, {"LD_PRELOAD": SLOW_IO, "SLOW_IO_MS": "15"})
+        process = start(folder, {"LD_PRELOAD": FAULTY_IO, "FAULTY_IO_DELAY_MS": "15"})
         main = wait_for_window(RESTORED_CAPTION)
         if not check(main, "kill: the window did not appear"):
             stop(process)
@@ -188,18 +246,23 @@ def killed_while_saving(work):
         check(saved_state != "damaged", f"kill {step}: Save Config.txt is {saved!r}")
         check(not (setting_state == "old" and saved_state == "new"),
               f"kill {step}: Save Config.txt was saved before setting.txt")
-        check(all(re.fullmatch(r"(setting\.txt|Save Config\.txt)\.\w{6}", name) for name in leftovers),
+        check(all(re.fullmatch(r"(setting\.txt|Save Config\.txt)\.saving", name) for name in leftovers),
               f"kill {step}: unexpected files {leftovers}")
         key = f"setting {setting_state}, saved {saved_state}" + (", a temporary file left" if leftovers else "")
         outcomes[key] = outcomes.get(key, 0) + 1
 
         if leftovers:
-            # What the platform leaves behind is never taken for the saved selection.
+            # What a kill leaves behind is never taken for the saved selection,
+            # and the next save clears it away.
             with open(os.path.join(folder, leftovers[0]), "wb") as file:
                 file.write(b"MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0")
             process = start(folder)
-            check(wait_for_window(RESTORED_CAPTION), "kill: no window after a leftover")
-            stop(process)
+            main = wait_for_window(RESTORED_CAPTION)
+            if check(main, "kill: no window after a leftover"):
+                press(main, "Return")
+                process.wait(timeout=20)
+            check(sorted(os.listdir(folder)) == ["Save Config.txt", "setting.txt"],
+                  f"kill {step}: the next save left {os.listdir(folder)}")
         shutil.rmtree(folder)
     print("  outcomes:", outcomes)
     check(len(outcomes) >= 2, "kill: every kill landed at the same step; no save was interrupted")
@@ -239,7 +302,7 @@ def synced_before_exit(work):
             elif synced.group(1) in folders:
                 folder_synced += waiting_for_folder
                 waiting_for_folder = []
-        elif made := re.search(r'"\./(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call):
+        elif made := re.search(r'renameat2?\(\d+, "[^"]+", \d+, "(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call):
             check(data_synced, f"sync: {made.group(1)} appeared before its data was synced")
             appeared.append(made.group(1))
             waiting_for_folder.append(made.group(1))
@@ -293,12 +356,41 @@ def any_saved_file(work):
         shutil.rmtree(folder)
 
 
+def swapped_saved_file(work):
+    print("a pipe and the saved file swapped while the program starts")
+    folder = prepared_folder(work)
+    os.mkfifo(os.path.join(folder, "pipe"))
+    libc = ctypes.CDLL(None, use_errno=True)
+    at_current_folder, rename_exchange = -100, 2
+    names = [os.path.join(folder, name).encode() for name in ("Save Config.txt", "pipe")]
+    swapping = threading.Event()
+    swapping.set()
+
+    def keep_swapping():
+        while swapping.is_set():
+            libc.renameat2(at_current_folder, names[0], at_current_folder, names[1], rename_exchange)
+
+    swapper = threading.Thread(target=keep_swapping)
+    swapper.start()
+    try:
+        missing = 0
+        for _ in range(30):
+            process = start(folder)
+            missing += wait_for_any_window(process.pid, timeout=5) is None
+            stop(process)
+    finally:
+        swapping.clear()
+        swapper.join()
+    check(missing == 0, f"swapped saved file: {missing} of 30 starts showed no window")
+
+
 def main():
     work = tempfile.mkdtemp()
     os.chmod(work, 0o755)
     server = start_xvfb()
     try:
-        for case in (full_disk, unwritable_folder, killed_while_saving, synced_before_exit, any_saved_file):
+        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, killed_while_saving,
+                     synced_before_exit, any_saved_file, swapped_saved_file):
             case(work)
     finally:
         server.terminate()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the program and runs the fault and bad-input cases against the
-# installed copy. Usage: faults.sh BUILD_DIR SLOW_IO_LIBRARY
+# installed copy. Usage: faults.sh BUILD_DIR FAULTY_IO_LIBRARY
 set -euo pipefail
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT

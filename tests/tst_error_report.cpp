@@ -1,7 +1,11 @@
 #include "ErrorReport.h"
 #include "PlatformError.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <new>
 
@@ -70,7 +74,37 @@ private slots:
         }
         QTEST(message, "message");
     }
+
+    // The box the user meets, read while it is open: markup in a folder's
+    // name must show as it is, not be rendered.
+    void realBox()
+    {
+        const QString text =
+            QStringLiteral("Could not save setting.txt in /media/<h1>All saved<!--: "
+                           "Is a directory.");
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Qt::TextFormat format = Qt::AutoText;
+        QString title, shown;
+        QList<QMessageBox::StandardButton> buttons;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            icon = box->icon();
+            format = box->textFormat();
+            title = box->windowTitle();
+            shown = box->text();
+            for (QAbstractButton *button : box->buttons())
+                buttons.append(box->standardButton(button));
+            box->accept();
+        });
+        ui::showErrorBox(text);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(title, QStringLiteral("tst_error_report"));
+        QCOMPARE(shown, text);
+        QCOMPARE(buttons, QList{QMessageBox::Ok});
+    }
 };
 
-QTEST_GUILESS_MAIN(ErrorReport)
+QTEST_MAIN(ErrorReport)
 #include "tst_error_report.moc"

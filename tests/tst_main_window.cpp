@@ -33,7 +33,7 @@ struct Session {
     TForm1 &start()
     {
         form = std::make_unique<TForm1>([this](const QString &text) { errors.append(text); },
-                                        QDir(path), [] { return march5th; });
+                                        testsupport::openFolder(path), [] { return march5th; });
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -368,8 +368,9 @@ private slots:
         QDateTime now = march5th;
         Session session;
         session.start();
-        session.form = std::make_unique<TForm1>([](const QString &) {}, QDir(session.path),
-                                                [&now] { return now = now.addSecs(1); });
+        session.form =
+            std::make_unique<TForm1>([](const QString &) {}, testsupport::openFolder(session.path),
+                                     [&now] { return now = now.addSecs(1); });
         session.form->show();
         const auto tick = [&](int ticks) {
             for (int i = 0; i < ticks; ++i) {
@@ -406,7 +407,7 @@ private slots:
         QVERIFY2(sentences[0].startsWith(u"Could not save setting.txt in ") &&
                      sentences[0].endsWith(u": No space left on device."),
                  qPrintable(sentences[0]));
-        QVERIFY2(sentences[1].startsWith(u"Could not save Save Config.txt in "),
+        QVERIFY2(sentences[1].startsWith(u"Save Config.txt was not saved either"),
                  qPrintable(sentences[1]));
         QVERIFY(form.isVisible());
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);

@@ -2,7 +2,7 @@
 #include "PlatformError.h"
 #include "RecordingView.h"
 #include "RestoreSelection.h"
-#include "SaveFile.h"
+#include "SaveConfiguration.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -26,12 +26,12 @@ struct Outcome {
     QString error;
 };
 
-Outcome restoreFrom(const QDir &folder)
+Outcome restoreFrom(const QString &folder)
 {
     RecordingView view;
     QString error;
     try {
-        restoreSelection(view, folder);
+        restoreSelection(view, testsupport::openFolder(folder));
     } catch (const PlatformError &platformError) {
         error = QString::fromStdString(platformError.what());
     }
@@ -115,7 +115,7 @@ private slots:
         QTemporaryDir folder;
         writeFile(folder.filePath(saved), contents);
 
-        const Outcome outcome = restoreFrom(QDir(folder.path()));
+        const Outcome outcome = restoreFrom(folder.path());
         QTEST(outcome.checked, "checked");
         QTEST(outcome.caption, "caption");
         QTEST(outcome.error, "error");
@@ -164,7 +164,7 @@ private slots:
                                      QFileDevice::FileModificationTime));
         }
 
-        const Outcome outcome = restoreFrom(QDir(folder.path()));
+        const Outcome outcome = restoreFrom(folder.path());
         QTEST(outcome.checked, "checked");
         QTEST(outcome.caption, "caption");
         QCOMPARE(outcome.error, QString());
@@ -183,7 +183,7 @@ private slots:
         }
 
         const Outcome outcome =
-            restoreFrom(QDir(qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path())));
+            restoreFrom(qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path()));
         QCOMPARE(outcome.checked, defaults);
         QCOMPARE(outcome.caption, designCaption);
         QCOMPARE(outcome.error, QStringLiteral("Cannot open file Save Config.txt"));
@@ -197,11 +197,11 @@ private slots:
                 for (const OptionButton &frequency : optionGroups[2].buttons) {
                     const Selection selection{&motion, &frameSize, &frequency};
                     QTemporaryDir folder;
-                    QCOMPARE(saveConfiguration(QDir(folder.path()), QByteArray("unused"),
-                                               savedSelectionText(selection)),
+                    QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()),
+                                               QByteArray("unused"), savedSelectionText(selection)),
                              QStringList());
                     RecordingView view;
-                    restoreSelection(view, QDir(folder.path()));
+                    restoreSelection(view, testsupport::openFolder(folder.path()));
                     QVERIFY(checkedSelection(view) == selection);
                 }
             }

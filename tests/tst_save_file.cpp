@@ -1,9 +1,15 @@
 #include "FileTexts.h"
-#include "SaveFile.h"
+#include "SaveConfiguration.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace config;
 using testsupport::readFile;
@@ -19,11 +25,44 @@ const QByteArray newSaved("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0");
 const QByteArray oldSetting("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
                             "DateTime=2020-01-01@00:00:00");
 const QByteArray oldSaved("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
+const QByteArray precious("the user's own file");
 
-QStringList entries(const QString &folder)
+// The names in a folder given as bytes, which QDir could not take.
+QByteArrayList namesIn(const QByteArray &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
+    QByteArrayList names;
+    if (DIR *stream = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(stream)) {
+            if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                names.append(entry->d_name);
+        }
+        ::closedir(stream);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QByteArray contentOf(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NOFOLLOW);
+    if (descriptor < 0)
+        return "<missing or a link>";
+    char block[4096];
+    for (ssize_t got; (got = ::read(descriptor, block, sizeof block)) > 0;)
+        bytes.append(block, got);
+    ::close(descriptor);
+    return bytes;
+}
+
+void symlinkOrFail(const QByteArray &target, const QByteArray &link)
+{
+    QCOMPARE(::symlink(target.constData(), link.constData()), 0);
+}
+
+QString decoded(const QByteArray &path)
+{
+    return QFile::decodeName(path);
 }
 
 } // namespace
@@ -32,89 +71,188 @@ class SaveFileTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void replacesLongerFilesCompletely()
+    // Run again under the faulty I/O library, the same cases show that
+    // interrupted calls and short writes are carried through, and that file
+    // systems without unnamed files get the same result.
+    void initTestCase()
     {
-        QTemporaryDir folder;
-        writeFile(folder.filePath(setting), QByteArray(100000, 'o'));
-        writeFile(folder.filePath(saved), QByteArray(5000, 'o') + "\r\n");
-
-        QCOMPARE(saveConfiguration(QDir(folder.path()), newSetting, newSaved), QStringList());
-        QCOMPARE(readFile(folder.filePath(setting)), newSetting);
-        QCOMPARE(readFile(folder.filePath(saved)), newSaved);
-        QCOMPARE(entries(folder.path()), (QStringList{saved, setting}));
+        if (qEnvironmentVariableIsSet("FAULTY_IO_EXPECTED"))
+            QVERIFY2(::dlsym(RTLD_DEFAULT, "faulty_io_loaded"),
+                     "the faulty I/O library is not loaded");
     }
 
-    void createsMissingFiles()
+    void savesWhateverWasThere_data()
     {
-        QTemporaryDir folder;
-        QCOMPARE(saveConfiguration(QDir(folder.path()), newSetting, newSaved), QStringList());
-        QCOMPARE(readFile(folder.filePath(setting)), newSetting);
-        QCOMPARE(readFile(folder.filePath(saved)), newSaved);
+        QTest::addColumn<QByteArray>("folderName");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("nothing") << QByteArray("card") << "nothing";
+        QTest::newRow("longer old files") << QByteArray("card") << "longer files";
+        QTest::newRow("links to the user's files") << QByteArray("card") << "links to files";
+        QTest::newRow("links to new files elsewhere") << QByteArray("card") << "dangling links";
+        QTest::newRow("temporary files of ours left by a kill") << QByteArray("card") << "stale";
+        QTest::newRow("folder name not UTF-8") << QByteArray("card\xff\xfe") << "nothing";
+    }
+    void savesWhateverWasThere()
+    {
+        QFETCH(QByteArray, folderName);
+        QFETCH(QString, before);
+        QTemporaryDir root;
+        const QByteArray folder = QFile::encodeName(root.path()) + '/' + folderName;
+        const QByteArray elsewhere = QFile::encodeName(root.filePath(QStringLiteral("elsewhere")));
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        QCOMPARE(::mkdir(elsewhere.constData(), 0755), 0);
+        const QByteArray settingPath = folder + "/setting.txt";
+        const QByteArray savedPath = folder + "/Save Config.txt";
+        if (before == u"longer files") {
+            writeFile(decoded(settingPath), QByteArray(100000, 'o'));
+            writeFile(decoded(savedPath), QByteArray(5000, 'o') + "\r\n");
+        } else if (before == u"links to files") {
+            writeFile(decoded(elsewhere + "/mine"), precious);
+            symlinkOrFail(elsewhere + "/mine", settingPath);
+            symlinkOrFail(elsewhere + "/mine", savedPath);
+        } else if (before == u"dangling links") {
+            symlinkOrFail(elsewhere + "/new", settingPath);
+            symlinkOrFail(elsewhere + "/new", savedPath);
+        } else if (before == u"stale") {
+            writeFile(decoded(settingPath + ".saving"), "half a");
+            writeFile(decoded(elsewhere + "/mine"), precious);
+            symlinkOrFail(elsewhere + "/mine", savedPath + ".saving");
+        }
+
+        QCOMPARE(saveConfiguration(Folder::open(folder), newSetting, newSaved), QStringList());
+        QCOMPARE(contentOf(settingPath), newSetting);
+        QCOMPARE(contentOf(savedPath), newSaved);
+        QCOMPARE(namesIn(folder), (QByteArrayList{"Save Config.txt", "setting.txt"}));
+        // What a link pointed at is neither changed nor made.
+        if (before.contains(u"link") || before == u"stale") {
+            const bool hadTarget = before != u"dangling links";
+            QCOMPARE(namesIn(elsewhere), hadTarget ? QByteArrayList{"mine"} : QByteArrayList());
+            if (hadTarget)
+                QCOMPARE(contentOf(elsewhere + "/mine"), precious);
+        }
     }
 
-    // The second file is still attempted when the first cannot be saved.
-    void folderInTheWayOfTheFirstFile()
+    // The saved selection must never claim what the card lacks.
+    void savedSelectionWaitsForSetting()
     {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(setting));
+        writeFile(folder.filePath(saved), oldSaved);
 
-        const QStringList failures = saveConfiguration(QDir(folder.path()), newSetting, newSaved);
-        QCOMPARE(failures.size(), 1);
-        QVERIFY2(failures[0].startsWith(u"Could not save setting.txt in "),
-                 qPrintable(failures[0]));
+        QCOMPARE(
+            saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+            (QStringList{QStringLiteral("Could not save setting.txt in %1: Is a directory")
+                             .arg(folder.path()),
+                         QStringLiteral("Save Config.txt was not saved either, so that it still "
+                                        "matches setting.txt; both old files, if any, are as they "
+                                        "were")}));
         QVERIFY(QFileInfo(folder.filePath(setting)).isDir());
-        QCOMPARE(readFile(folder.filePath(saved)), newSaved);
-        QCOMPARE(entries(folder.path()), (QStringList{saved, setting}));
+        QCOMPARE(readFile(folder.filePath(saved)), oldSaved);
+        QCOMPARE(
+            QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{saved, setting}));
     }
 
-    void unwritableFolderFailsClearly()
+    void removedFolderFailsClearly()
     {
+        QTemporaryDir root;
+        const QString path = root.filePath(QStringLiteral("card"));
+        QVERIFY(QDir().mkdir(path));
+        const Folder folder = testsupport::openFolder(path);
+        QVERIFY(QDir().rmdir(path));
+
+        const QStringList sentences = saveConfiguration(folder, newSetting, newSaved);
+        QCOMPARE(sentences.size(), 2);
+        QCOMPARE(sentences[0],
+                 QStringLiteral("Could not save setting.txt in %1: No such file or directory")
+                     .arg(path));
+    }
+
+    // Root ignores permission bits, so these run again as nobody.
+    void asAnotherUser_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder that may not be written") << 0555 << "Permission denied";
+        QTest::newRow("folder that may be written, not read") << 0333 << QString();
+    }
+    void asAnotherUser()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, reason);
         QTemporaryDir rootFolder;
-        QFile::setPermissions(rootFolder.path(), testsupport::openToAll);
-        if (const auto exitCode = testsupport::rerunAsNobody("unwritableFolderFailsClearly",
-                                                             "SAVE_FOLDER", rootFolder.path())) {
+        const QByteArray folder = QFile::encodeName(rootFolder.path());
+        QCOMPARE(::chmod(folder.constData(), mode_t(mode)), 0);
+        const QByteArray function = QByteArray("asAnotherUser:") + QTest::currentDataTag();
+        const auto exitCode =
+            testsupport::rerunAsNobody(function.constData(), "SAVE_FOLDER", rootFolder.path());
+        ::chmod(folder.constData(), 0755);
+        if (exitCode) {
             QCOMPARE(*exitCode, 0);
-            QCOMPARE(entries(rootFolder.path()), QStringList());
+            const QByteArray settingAfter = reason.isEmpty() ? newSetting : "<missing>";
+            const QByteArray savedAfter = reason.isEmpty() ? newSaved : "<missing>";
+            QCOMPARE(readFile(rootFolder.filePath(setting)), settingAfter);
+            QCOMPARE(readFile(rootFolder.filePath(saved)), savedAfter);
+            QCOMPARE(QDir(rootFolder.path()).entryList(QDir::Files | QDir::Hidden).size(),
+                     reason.isEmpty() ? 2 : 0);
             return;
         }
 
-        QString folder = qEnvironmentVariable("SAVE_FOLDER");
-        if (folder.isEmpty()) {
-            folder = rootFolder.path();
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        const QString path = qEnvironmentVariable("SAVE_FOLDER", rootFolder.path());
+        const QStringList sentences =
+            saveConfiguration(testsupport::openFolder(path), newSetting, newSaved);
+        if (reason.isEmpty()) {
+            QCOMPARE(sentences, QStringList());
+            return;
         }
-        const QStringList failures = saveConfiguration(QDir(folder), newSetting, newSaved);
-        QCOMPARE(failures.size(), 2);
-        QVERIFY2(failures[0].startsWith(
-                     QStringLiteral("Could not save setting.txt in %1: ").arg(folder)),
-                 qPrintable(failures[0]));
-        QVERIFY2(failures[1].startsWith(
-                     QStringLiteral("Could not save Save Config.txt in %1: ").arg(folder)),
-                 qPrintable(failures[1]));
-        QVERIFY2(failures[0].contains(u"ermission denied"), qPrintable(failures[0]));
-        QCOMPARE(entries(folder), QStringList());
-        QFile::setPermissions(folder, testsupport::openToAll);
+        QCOMPARE(sentences.size(), 2);
+        QCOMPARE(sentences[0],
+                 QStringLiteral("Could not save setting.txt in %1: %2").arg(path, reason));
     }
 
-    void fullDiskKeepsTheOldFiles()
+    void fullDisk_data()
     {
+        QTest::addColumn<bool>("roomForOneFile");
+        QTest::addColumn<QByteArray>("settingAfter");
+        QTest::addColumn<QByteArray>("savedAfter");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::newRow("no room at all")
+            << false << oldSetting << oldSaved
+            << QStringList{QStringLiteral("Could not save setting.txt in %1: No space left on "
+                                          "device"),
+                           QStringLiteral("Save Config.txt was not saved either, so that it "
+                                          "still matches setting.txt; both old files, if any, "
+                                          "are as they were")};
+        QTest::newRow("room for setting.txt alone")
+            << true << newSetting << QByteArray("<missing>")
+            << QStringList{QStringLiteral("Could not save Save Config.txt in %1: No space left "
+                                          "on device"),
+                           QStringLiteral("setting.txt was saved; the old Save Config.txt, if "
+                                          "any, is as it was")};
+    }
+    void fullDisk()
+    {
+        QFETCH(bool, roomForOneFile);
+        QFETCH(QStringList, sentences);
         testsupport::SmallDisk disk;
         if (!disk.mounted())
             QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
-        writeFile(disk.path() + u'/' + setting, oldSetting);
-        writeFile(disk.path() + u'/' + saved, oldSaved);
+        if (!roomForOneFile) {
+            writeFile(disk.path() + u'/' + setting, oldSetting);
+            writeFile(disk.path() + u'/' + saved, oldSaved);
+        }
         disk.fill();
+        if (roomForOneFile)
+            disk.freeOneBlock();
 
-        const QStringList failures = saveConfiguration(QDir(disk.path()), newSetting, newSaved);
-        QCOMPARE(failures.size(), 2);
-        QVERIFY2(failures[0].startsWith(u"Could not save setting.txt in "),
-                 qPrintable(failures[0]));
-        QVERIFY2(failures[0].endsWith(u": No space left on device"), qPrintable(failures[0]));
-        QVERIFY2(failures[1].startsWith(u"Could not save Save Config.txt in "),
-                 qPrintable(failures[1]));
-        QCOMPARE(readFile(disk.path() + u'/' + setting), oldSetting);
-        QCOMPARE(readFile(disk.path() + u'/' + saved), oldSaved);
-        QCOMPARE(entries(disk.path()), (QStringList{QStringLiteral("filler"), saved, setting}));
+        sentences.replaceInStrings(QStringLiteral("%1"), disk.path());
+        QCOMPARE(saveConfiguration(testsupport::openFolder(disk.path()), newSetting, newSaved),
+                 sentences);
+        QTEST(readFile(disk.path() + u'/' + setting), "settingAfter");
+        QTEST(readFile(disk.path() + u'/' + saved), "savedAfter");
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(u".saving"),
+                 QStringList());
     }
 };
 

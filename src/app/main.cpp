@@ -8,8 +8,17 @@
 
 #include <optional>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // A write past the user's file size limit must fail like any other, and be
+    // reported, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::optional<ui::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
     displayGuard.reset();
@@ -20,7 +29,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(ui::dialogFont(11));
     ui::installAccessibleWindowFactory();
     try {
-        TForm1 Form1(ui::showErrorBox, QDir(), &QDateTime::currentDateTime);
+        TForm1 Form1(ui::showErrorBox, config::Folder::current(), &QDateTime::currentDateTime);
         Form1.show();
         app.exec();
         return 0;

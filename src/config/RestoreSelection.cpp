@@ -23,7 +23,7 @@ Selection checkedSelection(const SelectionView &view)
     return selection;
 }
 
-void restoreSelection(SelectionView &view, const QDir &folder)
+void restoreSelection(SelectionView &view, const Folder &folder)
 {
     checkDefaults(view);
     if (const std::optional<QByteArrayList> lines = readSavedLines(folder))

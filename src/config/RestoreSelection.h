@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Folder.h"
 #include "OptionGroups.h"
 
 #include <QByteArrayList>
-#include <QDir>
 #include <QString>
 
 namespace config {
@@ -32,7 +32,7 @@ Selection checkedSelection(const SelectionView &view);
 // made with what the caption then holds. Throws PlatformError when the file
 // has fewer than three lines or cannot be opened; what was checked until then
 // stays checked.
-void restoreSelection(SelectionView &view, const QDir &folder);
+void restoreSelection(SelectionView &view, const Folder &folder);
 
 // The part of restoreSelection after the defaults: checks the buttons that the
 // saved lines name, and throws PlatformError at the first missing line.

@@ -5,7 +5,6 @@
 #include "PlatformError.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace config {
 
@@ -30,17 +29,19 @@ QByteArrayList readSavedLines(QIODevice &device)
     return lines;
 }
 
-std::optional<QByteArrayList> readSavedLines(const QDir &folder)
+std::optional<QByteArrayList> readSavedLines(const Folder &folder)
 {
-    const QString fileName = QString::fromLatin1(savedSelectionFileName);
-    // A folder, pipe or device of that name is not a saved selection, and
-    // opening a pipe would block start-up. The file's date does not matter.
-    if (!QFileInfo(folder, fileName).isFile())
+    // A folder, pipe or device of that name is not a saved selection. The
+    // file's date does not matter.
+    QFile file;
+    switch (folder.openRegularFile(savedSelectionFileName, file)) {
+    case Folder::Opened::Absent:
         return std::nullopt;
-
-    QFile file(folder.filePath(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError::cannotOpenFile(fileName);
+    case Folder::Opened::Refused:
+        throw PlatformError::cannotOpenFile(QString::fromLatin1(savedSelectionFileName));
+    case Folder::Opened::Yes:
+        break;
+    }
     return readSavedLines(file);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Folder.h"
 #include "OptionGroups.h"
 
 #include <QByteArrayList>
-#include <QDir>
 #include <QIODevice>
 
 #include <optional>
@@ -26,6 +26,6 @@ QByteArrayList readSavedLines(QIODevice &device);
 // The lines of the saved selection in folder, or nothing when no regular file
 // (or link to one) of that name is there. Throws PlatformError when the file
 // is there but cannot be opened.
-std::optional<QByteArrayList> readSavedLines(const QDir &folder);
+std::optional<QByteArrayList> readSavedLines(const Folder &folder);
 
 } // namespace config

@@ -34,7 +34,12 @@ QString currentExceptionMessage()
 
 void showErrorBox(const QString &text)
 {
-    QMessageBox::critical(nullptr, applicationTitle(QCoreApplication::applicationFilePath()), text);
+    QMessageBox box(QMessageBox::Critical,
+                    applicationTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok);
+    // The text holds folder names, which must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ErrorReport.h"
+#include "Folder.h"
 #include "RestoreSelection.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QHash>
 #include <QWidget>
 
@@ -28,7 +28,8 @@ public:
 
     // Builds every control, starts the clock and restores the saved selection
     // from folder; errors on the way are shown through reportError.
-    TForm1(ui::ErrorReporter reportError, QDir folder, Clock clock, QWidget *parent = nullptr);
+    TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
+           QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Image1;
@@ -78,7 +79,7 @@ private:
     void fitOuterBounds();
 
     ui::ErrorReporter m_reportError;
-    QDir m_folder;
+    config::Folder m_folder;
     Clock m_clock;
     QScrollArea *m_scrollArea;
     QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;

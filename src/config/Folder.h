@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#ifndef Q_OS_UNIX
+#include <QDir>
+#endif
+
+namespace config {
+
+// The folder that the two files live in, opened once when the utility starts.
+// Reading and saving work relative to this one handle, so no path is rebuilt
+// as text: a folder whose name is not valid UTF-8, or too long for a path,
+// works like any other, and the files always land where the selection was
+// read from.
+class Folder
+{
+public:
+    // The current folder, named as the user knows it.
+    static Folder current();
+    // A folder given by its path, as bytes; for tests and tools.
+    static Folder open(const QByteArray &path);
+
+    Folder(Folder &&other) noexcept;
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder();
+
+    // The folder's path for messages: undecodable bytes are replaced here, and
+    // only here.
+    const QString &displayName() const { return m_displayName; }
+
+    enum class Opened { Yes, Absent, Refused };
+    // Opens fileName for reading when it is a regular file, or a link to one.
+    // A pipe, device or folder of that name counts as absent; opening never
+    // blocks, and what was checked is what was opened.
+    Opened openRegularFile(const char *fileName, QFile &file) const;
+
+#ifdef Q_OS_UNIX
+    // The handle to work relative to, or -1 when the folder could not be
+    // opened; then openError() tells why.
+    int handle() const
+    {
+        return m_handle;
+    }
+    int openError() const
+    {
+        return m_openError;
+    }
+    // False for a folder the user may write but not read: it can be worked in,
+    // but not synced.
+    bool canSync() const
+    {
+        return m_canSync;
+    }
+#else
+    const QDir &dir() const
+    {
+        return m_dir;
+    }
+#endif
+
+private:
+    Folder() = default;
+
+    QString m_displayName;
+#ifdef Q_OS_UNIX
+    int m_handle = -1;
+    int m_openError = 0;
+    bool m_canSync = false;
+#else
+    QDir m_dir;
+#endif
+};
+
+} // namespace config

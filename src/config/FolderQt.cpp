@@ -1,0 +1,33 @@
+#include "Folder.h"
+
+#include <QFileInfo>
+
+namespace config {
+
+Folder Folder::open(const QByteArray &path)
+{
+    Folder folder;
+    folder.m_dir = QDir(QFile::decodeName(path));
+    folder.m_displayName = QDir::toNativeSeparators(folder.m_dir.absolutePath());
+    return folder;
+}
+
+Folder Folder::current()
+{
+    return open(QByteArrayLiteral("."));
+}
+
+Folder::Folder(Folder &&other) noexcept = default;
+Folder &Folder::operator=(Folder &&other) noexcept = default;
+Folder::~Folder() = default;
+
+Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
+{
+    const QString name = QString::fromLatin1(fileName);
+    if (!QFileInfo(m_dir, name).isFile())
+        return Opened::Absent;
+    file.setFileName(m_dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? Opened::Yes : Opened::Refused;
+}
+
+} // namespace config

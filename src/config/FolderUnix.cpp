@@ -1,0 +1,83 @@
+#include "Folder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace config {
+
+Folder Folder::open(const QByteArray &path)
+{
+    Folder folder;
+    folder.m_displayName = QFile::decodeName(path);
+    folder.m_handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.m_canSync = folder.m_handle >= 0;
+#ifdef O_PATH
+    // A drop folder that may be written but not read can still be saved into.
+    if (folder.m_handle < 0 && errno == EACCES)
+        folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+    if (folder.m_handle < 0)
+        folder.m_openError = errno;
+    return folder;
+}
+
+Folder Folder::current()
+{
+    Folder folder = open(QByteArrayLiteral("."));
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    if (path)
+        folder.m_displayName = QFile::decodeName(path.get());
+    return folder;
+}
+
+Folder::Folder(Folder &&other) noexcept
+    : m_displayName(std::move(other.m_displayName)), m_handle(std::exchange(other.m_handle, -1)),
+      m_openError(other.m_openError), m_canSync(other.m_canSync)
+{}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    std::swap(m_displayName, other.m_displayName);
+    std::swap(m_handle, other.m_handle);
+    std::swap(m_openError, other.m_openError);
+    std::swap(m_canSync, other.m_canSync);
+    return *this;
+}
+
+Folder::~Folder()
+{
+    if (m_handle >= 0)
+        ::close(m_handle);
+}
+
+Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
+{
+    // One lookup: the file is opened first and only then looked at, so that
+    // nothing can be swapped in between. Without O_NONBLOCK a pipe would block.
+    const int descriptor =
+        ::openat(m_handle, fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat status;
+    if (descriptor < 0) {
+        // The file is there but may not be read: that is an error to show,
+        // unlike a name that is missing or is no regular file.
+        const bool refused =
+            ::fstatat(m_handle, fileName, &status, 0) == 0 && S_ISREG(status.st_mode);
+        return refused ? Opened::Refused : Opened::Absent;
+    }
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return Opened::Absent;
+    }
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return Opened::Refused;
+    }
+    return Opened::Yes;
+}
+
+} // namespace config

@@ -1,0 +1,132 @@
+// Preloaded into a program by the fault tests to make the system calls of a
+// save misbehave as real systems do, each fault chosen by its variable:
+//   FAULTY_IO_DELAY_MS=N   every write to a regular file, sync, link and
+//                          rename waits N ms first, so a kill can land at any step;
+//   FAULTY_IO_INTERRUPT=1  every other such call fails with EINTR before doing
+//                          anything, and a write takes at most a few bytes;
+//   FAULTY_IO_NO_UNNAMED_FILES=1
+//                          O_TMPFILE fails as on FAT.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+bool enabled(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value == '1';
+}
+
+// True when the call is to fail with EINTR: every other one, after a delay.
+bool interrupted()
+{
+    static const long milliseconds = [] {
+        const char *value = std::getenv("FAULTY_IO_DELAY_MS");
+        return value ? std::atol(value) : 0L;
+    }();
+    static const bool interrupting = enabled("FAULTY_IO_INTERRUPT");
+    static bool nextFails = true;
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (!interrupting)
+        return false;
+    nextFails = !nextFails;
+    if (!nextFails)
+        errno = EINTR;
+    return !nextFails;
+}
+
+bool isRegularFile(int descriptor)
+{
+    struct stat status;
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+template <typename Function> Function real(const char *name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" {
+
+// Lets a test make sure that it runs under this library.
+int faulty_io_loaded = 1;
+
+ssize_t write(int descriptor, const void *data, size_t size)
+{
+    static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
+    static const bool shortening = enabled("FAULTY_IO_INTERRUPT");
+    if (!isRegularFile(descriptor))
+        return next(descriptor, data, size);
+    if (interrupted())
+        return -1;
+    return next(descriptor, data, shortening && size > 5 ? 5 : size);
+}
+
+int openat(int folder, const char *name, int flags, ...)
+{
+    static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
+    static const bool noUnnamedFiles = enabled("FAULTY_IO_NO_UNNAMED_FILES");
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+        if ((flags & O_TMPFILE) == O_TMPFILE && noUnnamedFiles) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        if (interrupted())
+            return -1;
+    }
+    return next(folder, name, flags, mode);
+}
+
+int fsync(int descriptor)
+{
+    static const auto next = real<int (*)(int)>("fsync");
+    return interrupted() ? -1 : next(descriptor);
+}
+
+int fdatasync(int descriptor)
+{
+    static const auto next = real<int (*)(int)>("fdatasync");
+    return interrupted() ? -1 : next(descriptor);
+}
+
+int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    return interrupted() ? -1 : next(fromFolder, from, toFolder, to, flags);
+}
+
+int rename(const char *from, const char *to)
+{
+    static const auto next = real<int (*)(const char *, const char *)>("rename");
+    return interrupted() ? -1 : next(from, to);
+}
+
+int renameat(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return interrupted() ? -1 : next(fromFolder, from, toFolder, to);
+}
+
+int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
+{
+    static const auto next =
+        real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return interrupted() ? -1 : next(fromFolder, from, toFolder, to, flags);
+}
+}
