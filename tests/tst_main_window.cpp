@@ -407,7 +407,7 @@ private slots:
         QVERIFY2(sentences[0].startsWith(u"Could not save setting.txt in ") &&
                      sentences[0].endsWith(u": No space left on device."),
                  qPrintable(sentences[0]));
-        QVERIFY2(sentences[1].startsWith(u"Save Config.txt was not saved either"),
+        QVERIFY2(sentences[1].startsWith(u"Nothing was changed"),
                  qPrintable(sentences[1]));
         QVERIFY(form.isVisible());
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);

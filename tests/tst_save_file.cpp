@@ -130,6 +130,10 @@ private slots:
             if (hadTarget)
                 QCOMPARE(contentOf(elsewhere + "/mine"), precious);
         }
+        // QTemporaryDir cannot name a folder that is not UTF-8 to remove it.
+        for (const QByteArray &name : namesIn(folder))
+            ::unlink((folder + '/' + name).constData());
+        ::rmdir(folder.constData());
     }
 
     // The saved selection must never claim what the card lacks.
@@ -139,13 +143,12 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir(setting));
         writeFile(folder.filePath(saved), oldSaved);
 
-        QCOMPARE(
-            saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
-            (QStringList{QStringLiteral("Could not save setting.txt in %1: Is a directory")
-                             .arg(folder.path()),
-                         QStringLiteral("Save Config.txt was not saved either, so that it still "
-                                        "matches setting.txt; both old files, if any, are as they "
-                                        "were")}));
+        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 (QStringList{
+                     QStringLiteral("Could not save setting.txt in %1: Is a directory")
+                         .arg(folder.path()),
+                     QStringLiteral(
+                         "Nothing was changed: Save Config.txt is saved only after setting.txt")}));
         QVERIFY(QFileInfo(folder.filePath(setting)).isDir());
         QCOMPARE(readFile(folder.filePath(saved)), oldSaved);
         QCOMPARE(
@@ -219,17 +222,17 @@ private slots:
         QTest::addColumn<QStringList>("sentences");
         QTest::newRow("no room at all")
             << false << oldSetting << oldSaved
-            << QStringList{QStringLiteral("Could not save setting.txt in %1: No space left on "
-                                          "device"),
-                           QStringLiteral("Save Config.txt was not saved either, so that it "
-                                          "still matches setting.txt; both old files, if any, "
-                                          "are as they were")};
+            << QStringList{
+                   QStringLiteral("Could not save setting.txt in %1: No space left on "
+                                  "device"),
+                   QStringLiteral(
+                       "Nothing was changed: Save Config.txt is saved only after setting.txt")};
         QTest::newRow("room for setting.txt alone")
             << true << newSetting << QByteArray("<missing>")
-            << QStringList{QStringLiteral("Could not save Save Config.txt in %1: No space left "
-                                          "on device"),
-                           QStringLiteral("setting.txt was saved; the old Save Config.txt, if "
-                                          "any, is as it was")};
+            << QStringList{
+                   QStringLiteral("Could not save Save Config.txt in %1: No space left "
+                                  "on device"),
+                   QStringLiteral("setting.txt was saved; the old Save Config.txt is as it was")};
     }
     void fullDisk()
     {

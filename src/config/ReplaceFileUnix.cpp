@@ -95,6 +95,7 @@ void removeName(int folder, const QByteArray &name)
     ::unlinkat(folder, name.constData(), 0);
 }
 
+#ifdef O_TMPFILE
 // Files opened with O_TMPFILE have no name until they are linked in.
 bool linkUnnamed(const Descriptor &file, int folder, const QByteArray &name)
 {
@@ -109,6 +110,7 @@ bool linkUnnamed(const Descriptor &file, int folder, const QByteArray &name)
                                AT_SYMLINK_FOLLOW);
            }) == 0;
 }
+#endif
 
 // Writes the new content into the temporary name, complete and synced.
 bool writeTemporary(int folder, const QByteArray &temporaryName, const QByteArray &bytes)

@@ -29,8 +29,7 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
     const Replacement setting = replaceFile(folder, settingFileName, settingBytes);
     if (setting.outcome == Outcome::NotSaved) {
         sentences << notSaved(folder, settingFileName, setting)
-                  << QStringLiteral("%1 was not saved either, so that it still matches %2; "
-                                    "both old files, if any, are as they were")
+                  << QStringLiteral("Nothing was changed: %1 is saved only after %2")
                          .arg(QLatin1StringView(savedSelectionFileName),
                               QLatin1StringView(settingFileName));
         return sentences;
@@ -41,7 +40,7 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
     const Replacement saved = replaceFile(folder, savedSelectionFileName, savedSelectionBytes);
     if (saved.outcome == Outcome::NotSaved)
         sentences << notSaved(folder, savedSelectionFileName, saved)
-                  << QStringLiteral("%1 was saved; the old %2, if any, is as it was")
+                  << QStringLiteral("%1 was saved; the old %2 is as it was")
                          .arg(QLatin1StringView(settingFileName),
                               QLatin1StringView(savedSelectionFileName));
     else if (saved.outcome == Outcome::SavedFolderNotSynced)
