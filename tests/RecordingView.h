@@ -15,7 +15,10 @@ inline const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup V
 class RecordingView : public config::SelectionView
 {
 public:
-    bool isChecked(const config::OptionButton &button) const override { return checked.contains(&button); }
+    bool isChecked(const config::OptionButton &button) const override
+    {
+        return checked.contains(&button);
+    }
     void check(const config::OptionButton &button) override
     {
         for (const config::OptionGroup &group : config::optionGroups) {

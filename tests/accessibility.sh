@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${IN_OWN_SESSION:-}" ]; then
     # A session bus of its own, on which the accessibility bus starts on demand.
-    IN_OWN_SESSION=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
+    IN_OWN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 program=$1
 source "$here/xvfb.sh"

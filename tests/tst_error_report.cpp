@@ -12,7 +12,7 @@
 class ErrorReport : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void fullStop_data()
     {
         QTest::addColumn<QString>("message");

@@ -27,7 +27,7 @@ Selection selectionOf(const char *motion, const char *frameSize, const char *fre
 class FileTexts : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void texts_data()
     {
         QTest::addColumn<QByteArray>("text");

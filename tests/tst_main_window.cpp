@@ -24,7 +24,7 @@ const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0")
 
 // A window over a folder of its own, with a fixed clock, whose error boxes are recorded.
 struct Session {
-    explicit Session(const QByteArray *savedSelection = nullptr, QString folderPath = {})
+    explicit Session(const QByteArray *savedSelection = nullptr, const QString &folderPath = {})
         : path(folderPath.isEmpty() ? folder.path() : folderPath)
     {
         if (savedSelection)
@@ -65,7 +65,7 @@ qint64 residentBytes()
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
-    return statm.readAll().split(' ').value(1).toLongLong() * 4096;
+    return statm.readAll().split(' ').value(1).toLongLong() * qint64(4096);
 }
 
 } // namespace
@@ -73,7 +73,7 @@ qint64 residentBytes()
 class MainWindow : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void layout_data()
     {
         QTest::addColumn<QString>("name");
@@ -407,8 +407,7 @@ private slots:
         QVERIFY2(sentences[0].startsWith(u"Could not save setting.txt in ") &&
                      sentences[0].endsWith(u": No space left on device."),
                  qPrintable(sentences[0]));
-        QVERIFY2(sentences[1].startsWith(u"Nothing was changed"),
-                 qPrintable(sentences[1]));
+        QVERIFY2(sentences[1].startsWith(u"Nothing was changed"), qPrintable(sentences[1]));
         QVERIFY(form.isVisible());
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);
         QCOMPARE(readFile(session.fileIn(saved)), oldSaved);

@@ -48,7 +48,7 @@ const QStringList disable1080p60{QStringLiteral("Disable"), QStringLiteral("1080
 class RestoreSelectionTest : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void fromContents_data()
     {
         QTest::addColumn<QByteArray>("contents");

@@ -70,7 +70,7 @@ QString decoded(const QByteArray &path)
 class SaveFileTest : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     // Run again under the faulty I/O library, the same cases show that
     // interrupted calls and short writes are carried through, and that file
     // systems without unnamed files get the same result.
@@ -132,7 +132,7 @@ private slots:
         }
         // QTemporaryDir cannot name a folder that is not UTF-8 to remove it.
         for (const QByteArray &name : namesIn(folder))
-            ::unlink((folder + '/' + name).constData());
+            ::unlink(QByteArray(folder + '/' + name).constData());
         ::rmdir(folder.constData());
     }
 

@@ -30,7 +30,7 @@ protected:
 class SavedLines : public QObject
 {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void lines_data()
     {
         QTest::addColumn<QByteArray>("bytes");

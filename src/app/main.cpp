@@ -31,8 +31,7 @@ int main(int argc, char *argv[])
     try {
         TForm1 Form1(ui::showErrorBox, config::Folder::current(), &QDateTime::currentDateTime);
         Form1.show();
-        app.exec();
-        return 0;
+        return app.exec();
     } catch (...) {
         ui::showErrorBox(ui::errorBoxText(ui::currentExceptionMessage()));
         return 1;

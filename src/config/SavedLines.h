@@ -15,7 +15,7 @@ namespace config {
 // nothing beyond readLimit bytes is ever read: a huge or endless file costs
 // what a small one does.
 inline constexpr qsizetype keptLineLength = 256;
-inline constexpr qsizetype readLimit = 64 * 1024;
+inline constexpr qsizetype readLimit = qsizetype(64) * 1024;
 inline constexpr qsizetype linesThatMatter = qsizetype(optionGroups.size());
 
 // Splits the start of the saved file into lines: a line ends at CR LF, a lone

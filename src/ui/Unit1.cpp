@@ -77,8 +77,7 @@ QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect 
 
 } // namespace
 
-TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
-               QWidget *parent)
+TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock, QWidget *parent)
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
       m_clock(std::move(clock))
 {
