@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "TitleRoom.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -34,7 +36,11 @@ QString currentExceptionMessage()
 
 void showErrorBox(const QString &text)
 {
-    QMessageBox::critical(nullptr, applicationTitle(QCoreApplication::applicationFilePath()), text);
+    QMessageBox box(QMessageBox::Critical,
+                    applicationTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok);
+    makeRoomForTitle(box);
+    box.exec();
 }
 
 } // namespace ui
