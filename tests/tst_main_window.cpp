@@ -479,6 +479,9 @@ private slots:
         session.form = std::make_unique<TForm1>([](const QString &) {}, QDir(session.path),
                                                 [&now] { return now = now.addSecs(1); });
         session.form->show();
+        // Only the ticks below count: the real timer would add one whenever
+        // the loop runs past a second.
+        session.form->Timer1->stop();
         const auto tick = [&](int ticks) {
             for (int i = 0; i < ticks; ++i) {
                 session.form->Timer1Timer(session.form->Timer1);
