@@ -3,10 +3,10 @@
 # To build and start the utility.
 run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 
-# Added to run the tests: a real X server and real input, and the checkers of
-# the install tree and the Debian package, a screen reader's view (AT-SPI),
-# and clang with its sanitizer and fuzzer runtimes.
-test_packages=(xvfb xdotool desktop-file-utils appstream dpkg-dev python3
+# Added to run the tests: a real X server, real input and screenshots, and the
+# checkers of the install tree and the Debian package, a screen reader's view
+# (AT-SPI), and clang with its sanitizer and fuzzer runtimes.
+test_packages=(xvfb xdotool imagemagick desktop-file-utils appstream dpkg-dev python3
     dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
