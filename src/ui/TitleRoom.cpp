@@ -12,7 +12,7 @@ void makeRoomForTitle(QMessageBox &box)
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
-    // The icon and the buttons are about as wide as the title bar is high.
+    // The icon and each of the buttons take about a line of the title font.
     const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
     // The box takes its width from its layout's minimum, once it is shown.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
