@@ -1,6 +1,8 @@
+#include "ScreenFit.h"
 #include "TestSupport.h"
 #include "Unit1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +23,7 @@ const QDateTime march5th(QDate(2024, 3, 5), QTime(14, 7, 9));
 const QString setting = QStringLiteral("setting.txt");
 const QString saved = QStringLiteral("Save Config.txt");
 const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
+const QColor skyBlue(166, 202, 240);
 
 // A window over a folder of its own, with a fixed clock, whose error boxes are recorded.
 struct Session {
@@ -188,6 +191,24 @@ private Q_SLOTS:
         }
     }
 
+    // Inside each group box and behind each radio button, right of its
+    // caption, the window's own colour shows.
+    void groupBoxesShowTheWindowColour()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        const QImage window = form.grab().toImage();
+        const auto colourAt = [&](const QWidget *control, QPoint point) {
+            return window.pixelColor(control->mapTo(&form, point) * form.devicePixelRatio());
+        };
+        for (const QGroupBox *group : form.findChildren<QGroupBox *>()) {
+            QCOMPARE(colourAt(group, {group->width() / 2, 10}), skyBlue);
+            QCOMPARE(colourAt(group, {group->width() / 2, group->height() - 6}), skyBlue);
+            for (const QRadioButton *radio : group->findChildren<QRadioButton *>())
+                QCOMPARE(colourAt(radio, {radio->width() - 2, radio->height() / 2}), skyBlue);
+        }
+    }
+
     void scrollsBelowTheControlsExtent()
     {
         Session session;
@@ -223,6 +244,14 @@ private Q_SLOTS:
             << QByteArray("MotionSensitivity=0\r\nVideoSize=2")
             << QStringList{"RadioButton20", "RadioButton25", "RadioButton21"}
             << QStringLiteral("VideoSize=2") << QStringList{"List index out of bounds (2)"};
+        // Qt's modified-mark placeholder shows as it is, and matches nothing.
+        QTest::newRow("placeholder in a line")
+            << QByteArray("MotionSensitivity=0\r\nVideo[*]Size=2")
+            << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
+            << QStringLiteral("Video[*]Size=2") << QStringList{"List index out of bounds (2)"};
+        QTest::newRow("doubled placeholder")
+            << QByteArray("[*][*]") << defaults << QStringLiteral("[*][*]")
+            << QStringList{"List index out of bounds (1)"};
     }
     void restore()
     {
@@ -230,7 +259,9 @@ private Q_SLOTS:
         Session session(contents == "<none>" ? nullptr : &contents);
         TForm1 &form = session.start();
         QTEST(session.checked(), "checked");
-        QTEST(form.windowTitle(), "caption");
+        // As the title bar and a screen reader show it.
+        QTEST(form.windowHandle()->title(), "caption");
+        QTEST(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name), "caption");
         QTEST(session.errors, "errors");
         QVERIFY(form.isVisible());
     }
@@ -329,21 +360,98 @@ private Q_SLOTS:
         QCOMPARE(visited, expected);
     }
 
+    void clickAnywhereInTheBoxChecksTheButton_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("right end of a wide box") << "RadioButton20" << QPoint(112, 8);
+        QTest::newRow("bottom right of a narrow box") << "RadioButton25" << QPoint(79, 16);
+    }
+    void clickAnywhereInTheBoxChecksTheButton()
+    {
+        QFETCH(QString, radio);
+        QFETCH(QPoint, point);
+        Session session;
+        session.start();
+        auto *button = session.find<QRadioButton>(radio);
+        QTest::mouseClick(button, Qt::LeftButton, {}, point);
+        QVERIFY(button->isChecked());
+    }
+
+    // All four arrows move the check around the group, wrapping at both ends.
+    void arrowsMoveTheCheckWithinAGroup_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Right") << "RadioButton23" << int(Qt::Key_Right) << "RadioButton24";
+        QTest::newRow("Down") << "RadioButton24" << int(Qt::Key_Down) << "RadioButton25";
+        QTest::newRow("Left") << "RadioButton25" << int(Qt::Key_Left) << "RadioButton24";
+        QTest::newRow("Up") << "RadioButton24" << int(Qt::Key_Up) << "RadioButton23";
+        QTest::newRow("Right wraps") << "RadioButton25" << int(Qt::Key_Right) << "RadioButton23";
+        QTest::newRow("Up wraps") << "RadioButton23" << int(Qt::Key_Up) << "RadioButton25";
+        QTest::newRow("Down wraps in a pair")
+            << "RadioButton20" << int(Qt::Key_Down) << "RadioButton19";
+        QTest::newRow("Left wraps in a pair")
+            << "RadioButton21" << int(Qt::Key_Left) << "RadioButton22";
+    }
     void arrowsMoveTheCheckWithinAGroup()
     {
-        const QByteArray restored("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
-        Session session(&restored);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        Session session;
         session.start();
-        session.find("RadioButton25")->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RadioButton24"));
-        QCOMPARE(session.checked(),
-                 (QStringList{"RadioButton20", "RadioButton24", "RadioButton22"}));
+        auto *start = session.find<QRadioButton>(from);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTest::keyClick(start, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        const QStringList checked = session.checked();
+        QVERIFY2(checked.contains(to) && !checked.contains(from), qPrintable(checked.join(' ')));
+        QCOMPARE(checked.size(), 3);
 
         // The group is now entered at its newly checked button.
-        session.find("RadioButton20")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RadioButton24"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    }
+
+    // Tab into a control that lies partly outside the view scrolls all of it
+    // into view, not just its text cursor.
+    void tabScrollsTheWholeControlIntoView()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        form.resize(380, 300);
+        auto *area = session.find<QScrollArea>({});
+        QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
+        form.Button3->setFocus();
+        QTest::keyClick(form.Button3, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.Edit1);
+        const QRect edit(form.Edit1->mapTo(area->viewport(), QPoint()), form.Edit1->size());
+        QVERIFY2(area->viewport()->rect().contains(edit),
+                 qPrintable(QStringLiteral("at %1 in a view %2 wide")
+                                .arg(edit.x())
+                                .arg(area->viewport()->width())));
+    }
+
+    void outerBoundsFitTheAvailableArea_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("fitted");
+        const QRect designed(181, 142, 929, 606);
+        QTest::newRow("large screen") << QRect(0, 0, 1280, 1024) << designed;
+        QTest::newRow("exactly the designed corner") << QRect(181, 142, 929, 606) << designed;
+        QTest::newRow("below a panel") << QRect(0, 32, 1280, 768) << designed;
+        QTest::newRow("narrow screen") << QRect(0, 0, 1024, 768) << QRect(95, 142, 929, 606);
+        QTest::newRow("800x600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+        QTest::newRow("1280x1024 at 1.5") << QRect(0, 0, 853, 682) << QRect(0, 76, 853, 606);
+        QTest::newRow("beside a left panel") << QRect(48, 0, 752, 600) << QRect(48, 0, 752, 600);
+    }
+    void outerBoundsFitTheAvailableArea()
+    {
+        QFETCH(QRect, available);
+        QTEST(ui::fittedOuterBounds(QRect(181, 142, 929, 606), available), "fitted");
     }
 
     void clockTickShowsTheStamp()
@@ -372,6 +480,9 @@ private Q_SLOTS:
             std::make_unique<TForm1>([](const QString &) {}, testsupport::openFolder(session.path),
                                      [&now] { return now = now.addSecs(1); });
         session.form->show();
+        // Only the ticks below count: the real timer would add one whenever
+        // the loop runs past a second.
+        session.form->Timer1->stop();
         const auto tick = [&](int ticks) {
             for (int i = 0; i < ticks; ++i) {
                 session.form->Timer1Timer(session.form->Timer1);

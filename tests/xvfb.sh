@@ -1,11 +1,11 @@
 # Sourced by the tests that drive the program on an X server of their own.
-# start_x_session: makes the folder $work, starts Xvfb on a free display and
-# exports DISPLAY. On exit the program whose id is in $app, the server and
-# $work all go.
+# start_x_session: makes the folder $work, starts Xvfb on a free display with
+# one screen of XVFB_SCREEN (1280x800x24 unless set) and exports DISPLAY. On
+# exit the program whose id is in $app, the server and $work all go.
 start_x_session() {
     work=$(mktemp -d)
     trap stop_x_session EXIT
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x800x24}" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }

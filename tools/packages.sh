@@ -3,11 +3,11 @@
 # To build and start the utility.
 run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
 
-# Added to run the tests: a real X server and real input, and the checkers of
-# the install tree and the Debian package, a screen reader's view (AT-SPI),
-# clang with its sanitizer and fuzzer runtimes, and clang-format and clang-tidy
-# to hold the sources to their style.
-test_packages=(xvfb xdotool desktop-file-utils appstream dpkg-dev python3
+# Added to run the tests: a real X server, real input and screenshots, and the
+# checkers of the install tree and the Debian package, a screen reader's view
+# (AT-SPI), clang with its sanitizer and fuzzer runtimes, and clang-format and
+# clang-tidy to hold the sources to their style.
+test_packages=(xvfb xdotool imagemagick desktop-file-utils appstream dpkg-dev python3
     dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against

@@ -1,5 +1,7 @@
 #include "ErrorReport.h"
 
+#include "TitleRoom.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,6 +41,7 @@ void showErrorBox(const QString &text)
                     QMessageBox::Ok);
     // The text holds folder names, which must never be taken for markup.
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.exec();
 }
 

@@ -1,17 +1,23 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
+#include "ClassicRadioButton.h"
 #include "DateTimeStamp.h"
 #include "DialogFont.h"
 #include "FileTexts.h"
+#include "LiteralTitle.h"
+#include "PlainGroupBox.h"
 #include "SaveConfiguration.h"
+#include "ScreenFit.h"
 #include "SunkenEditStyle.h"
+#include "WholeControlScrollArea.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -68,7 +74,7 @@ QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, c
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
 {
-    auto *box = new QGroupBox(parent);
+    auto *box = new ui::PlainGroupBox(parent);
     box->setObjectName(group.member);
     box->setGeometry(geometry);
     box->setAccessibleName(group.heading);
@@ -82,16 +88,18 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
       m_clock(std::move(clock))
 {
     setObjectName(u"Form1"_s);
-    setWindowTitle(designCaption);
+    setCaption(designCaption);
     setWindowIcon(artwork::programIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, skyBlue);
     setPalette(palette);
     setFont(ui::dialogFont(11));
-    move(designPosition);
-    resize(designOuterSize);
+    m_outerBounds = ui::fittedOuterBounds(QRect(designPosition, designOuterSize),
+                                          screen()->availableGeometry());
+    move(m_outerBounds.topLeft());
+    resize(m_outerBounds.size());
 
-    m_scrollArea = new QScrollArea(this);
+    m_scrollArea = new ui::WholeControlScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
     m_scrollArea->setWidgetResizable(true);
@@ -152,7 +160,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
 QRadioButton *TForm1::addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                      QRect geometry)
 {
-    auto *radio = place(new QRadioButton(button.caption, group), button.member, geometry, 16);
+    auto *radio =
+        place(new ui::ClassicRadioButton(button.caption, group), button.member, geometry, 16);
     // Tab enters a group at its checked button, so only that one is a tab stop.
     radio->setFocusPolicy(Qt::ClickFocus);
     connect(radio, &QRadioButton::toggled, radio, [radio](bool checked) {
@@ -229,12 +238,12 @@ void TForm1::check(const config::OptionButton &button)
 
 void TForm1::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    setWindowTitle(ui::titleShowing(caption));
 }
 
 QString TForm1::caption() const
 {
-    return windowTitle();
+    return ui::captionShownBy(windowTitle());
 }
 
 // The scroll area fills the window; a layout would give the window a minimum
@@ -259,5 +268,5 @@ void TForm1::fitOuterBounds()
     if (m_outerBoundsFitted || frame.isNull())
         return;
     m_outerBoundsFitted = true;
-    resize(designOuterSize - frame);
+    resize(m_outerBounds.size() - frame);
 }

@@ -83,5 +83,7 @@ private:
     Clock m_clock;
     QScrollArea *m_scrollArea;
     QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;
+    // The designed outer bounds, or those that fit the screen's free area.
+    QRect m_outerBounds;
     bool m_outerBoundsFitted = false;
 };
