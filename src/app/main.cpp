@@ -2,6 +2,7 @@
 #include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
+#include "HelpAndVersion.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (app::answerHelpOrVersion(argc, argv))
+        return 0;
     std::optional<ui::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
     displayGuard.reset();
