@@ -1,14 +1,15 @@
 # The Debian packages the utility needs, in one place. Sourced by the other tools.
 
-# To build and start the utility.
-run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
+# To build and start the utility; the last lets it run natively on Wayland.
+run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayland)
 
 # Added to run the tests: a real X server and real input, a window's
-# properties, a file manager's way of starting a desktop entry, the checkers
-# of the install tree and the Debian package, a screen reader's view (AT-SPI),
-# and clang with its sanitizer and fuzzer runtimes.
-test_packages=(xvfb xdotool x11-utils libglib2.0-bin desktop-file-utils appstream dpkg-dev
-    lintian python3 dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
+# properties, a file manager's way of starting a desktop entry, a headless
+# Wayland compositor, the checkers of the install tree and the Debian
+# package, a screen reader's view (AT-SPI), and clang with its sanitizer and
+# fuzzer runtimes.
+test_packages=(xvfb xdotool x11-utils libglib2.0-bin weston desktop-file-utils appstream
+    dpkg-dev lintian python3 dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # these.
