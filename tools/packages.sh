@@ -15,17 +15,28 @@ test_packages=(xvfb xdotool x11-utils libglib2.0-bin weston desktop-file-utils a
 # these.
 bench_packages=(xvfb python3 libx11-dev libxtst-dev)
 
-# Installs whichever of the named packages are missing, and nothing when none are.
-install_missing_packages() {
-    local missing=() package
+# Prints whichever of the named packages are not installed, one a line.
+missing_packages() {
+    local package
     for package in "$@"; do
         dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
-            missing+=("$package")
+            echo "$package"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+# Installs the named packages, with sudo when not run as root.
+install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# Installs whichever of the named packages are missing, and nothing when none are.
+install_missing_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}" >&2
+    install_packages "${missing[@]}"
 }
