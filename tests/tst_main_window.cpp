@@ -391,6 +391,8 @@ private slots:
         session.start();
         session.form = std::make_unique<TForm1>([](const QString &) {}, QDir(session.path),
                                                 [&now] { return now = now.addSecs(1); });
+        // Its own second would add a tick whenever the loop below takes longer.
+        session.form->Timer1->stop();
         session.form->show();
         const auto tick = [&](int ticks) {
             for (int i = 0; i < ticks; ++i) {
