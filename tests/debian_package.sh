@@ -25,9 +25,12 @@ done
 
 # The sanitizers' build is not one to ship, and lacks the hardening on purpose.
 if ! grep -qx 'SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
-    # Debian's own hardening checks report only at the info level.
+    # Lintian reports a missing bindnow only at the info level. It says the
+    # same of fortified functions where no call could be fortified (a size
+    # known only at run time), so that one proves nothing either way.
     report=$(lintian --display-info "$package" 2>/dev/null) || fail "lintian failed: $report"
-    report=$(grep -E '^[EW]: |hardening' <<<"$report") && fail "lintian says: $report"
+    report=$(grep -E '^[EW]: |hardening-no-(bindnow|relro|pie)' <<<"$report") &&
+        fail "lintian says: $report"
     readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_fail >/dev/null ||
         fail "the program is built without the stack protector"
 fi
