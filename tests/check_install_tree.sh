@@ -13,13 +13,23 @@ check_install_tree() {
     local prefix=$1 out side
     [ -x "$prefix/bin/action-dvr-setup" ] || fail "no bin/action-dvr-setup"
 
-    out=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
-        fail "desktop-file-validate failed: $out"
-    [ -z "$out" ] || fail "desktop-file-validate said: $out"
+    for entry in "$app_id" "$app_id.folder"; do
+        out=$(desktop-file-validate "$prefix/share/applications/$entry.desktop" 2>&1) ||
+            fail "desktop-file-validate failed on $entry: $out"
+        [ -z "$out" ] || fail "desktop-file-validate said on $entry: $out"
+    done
+    grep -qx 'MimeType=inode/directory;' "$prefix/share/applications/$app_id.folder.desktop" ||
+        fail "the folder action is not offered for folders"
 
     out=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
         fail "appstreamcli validate failed: $out"
     [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate said: $out"
+
+    zcat "$prefix/share/man/man1/action-dvr-setup.1.gz" | grep -q '^\.TH ACTION-DVR-SETUP 1 ' ||
+        fail "no manual page"
+    grep -q '^License: Expat$' "$prefix/share/doc/action-dvr-setup/copyright" || fail "no copyright file"
+    zcat "$prefix/share/doc/action-dvr-setup/changelog.gz" | grep -q '^action-dvr-setup (' ||
+        fail "no changelog"
 
     grep -q '^<svg ' "$prefix/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "no scalable icon"
     for side in 32 48 64 128 256; do

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The main job as a user does it: an installed program on a real X server,
 # started in an empty folder, its group boxes checked on a screenshot, Enter
-# pressed with real X input, both files checked byte for byte. Then a start on
-# an 800x600 screen, where the window must fit and its buttons take clicks.
-# Usage: end_to_end.sh PROGRAM
+# pressed with real X input, both files checked byte for byte, and the window
+# matched to its desktop entry. With the folder action's desktop entry, the
+# program is started as a file manager starts it on a folder: by the entry,
+# from elsewhere. Then a start on an 800x600 screen, where the window must fit
+# and its buttons take clicks.
+# Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION_ENTRY]
 set -euo pipefail
 program=$1
+folder_action=${2:-}
+menu_entry=$(dirname "$program")/../share/applications/org.actiondvr.setup.desktop
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -17,13 +22,26 @@ colour_at() {
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_x_session
 
-mkdir "$work/folder"
-cd "$work/folder"
+# A name that a careless quoting in the entry would split or expand.
+folder="$work/card \"\$1\" 'x'"
+mkdir "$folder" "$work/elsewhere"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
-"$program" &
-app=$!
+if [ -n "$folder_action" ]; then
+    cd "$work/elsewhere"
+    PATH="$(dirname "$program"):$PATH" gio launch "$folder_action" "$folder"
+else
+    cd "$folder"
+    "$program" &
+    app=$!
+fi
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
+[ -n "${app:-}" ] || app=$(xdotool getwindowpid "$window")
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$menu_entry")
+# WM_CLASS(STRING) = "instance", "class"
+window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
+[ "$window_class" = "$wm_class" ] ||
+    fail "the window's class '$window_class' is not the entry's StartupWMClass '$wm_class'"
 
 # Inside each group box, and behind a radio button right of its caption, the
 # window's sky blue: points in the window, as the layout places them.
@@ -41,8 +59,11 @@ done
 xdotool windowfocus --sync "$window"
 xdotool key Return
 timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Enter"
-wait "$app" || fail "the program ended with status $?"
+# Started through the entry, the program is not this shell's child.
+[ -n "$folder_action" ] || wait "$app" || fail "the program ended with status $?"
 app=
+cd "$folder"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written where it was launched from"
 after=$(date '+%Y-%m-%d@%H:%M:%S')
 
 expected_saved=$'MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1'

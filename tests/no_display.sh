@@ -1,26 +1,78 @@
 #!/usr/bin/env bash
-# Started where no display can be opened, the program says so in one line and
-# ends with status 1. Usage: no_display.sh PROGRAM
+# Where no window can be opened, the program says why in Qt's own words, with
+# advice where it has some, and ends with status 1; --help and --version
+# answer without any display. Usage: no_display.sh PROGRAM QT_PLUGIN_FOLDER
 set -uo pipefail
 program=$1
-expected="action-dvr-setup: no display could be opened; start it from a graphical desktop session."
+qt_plugins=$2
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-cd "$folder"
+mkdir "$folder/run"
+cd "$folder/run"
+
+# Qt as installed without its Wayland plugin: a copy of the program beside a
+# qt.conf that points at a plugin folder holding only the X11 one.
+mkdir -p "$folder/no-wayland/plugins/platforms"
+ln -s "$qt_plugins/platforms/libqxcb.so" "$folder/no-wayland/plugins/platforms/"
+cp "$program" "$folder/no-wayland/"
+printf '[Paths]\nPlugins=%s\n' "$folder/no-wayland/plugins" >"$folder/no-wayland/qt.conf"
 
 status=0
-for display in "" ":4097"; do
-    if [ -z "$display" ]; then
-        message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1 >/dev/null)
-    else
-        message=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" 2>&1 >/dev/null)
-    fi
+failed() { echo "FAIL: $*" >&2; status=1; }
+
+# expect_start_failure CASE EXPECTED_OUTPUT ENV_ARGUMENT... [-- PROGRAM]
+expect_start_failure() {
+    local case=$1 expected=$2 message code
+    shift 2
+    message=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" 2>&1 >/dev/null)
     code=$?
-    if [ "$code" -ne 1 ] || [ "$message" != "$expected" ]; then
-        echo "FAIL with DISPLAY='$display': status $code, said:"$'\n'"$message" >&2
-        status=1
-    fi
+    [ "$code" -eq 1 ] && [ "$message" == "$expected" ] ||
+        failed "$case: status $code, said:"$'\n'"$message"
+}
+
+expect_start_failure "no display" \
+    "action-dvr-setup: no window could be opened: could not connect to display
+action-dvr-setup: no display is set; start it from a graphical desktop session." \
+    "$program"
+expect_start_failure "a display nobody serves" \
+    "action-dvr-setup: no window could be opened: could not connect to display :4097" \
+    DISPLAY=:4097 "$program"
+expect_start_failure "a platform plugin that does not exist" \
+    'action-dvr-setup: no window could be opened: Could not find the Qt platform plugin "nosuchplugin" in ""' \
+    DISPLAY=:4097 QT_QPA_PLATFORM=nosuchplugin "$program"
+expect_start_failure "a Wayland session without Qt's Wayland plugin" \
+    'action-dvr-setup: no window could be opened: Could not find the Qt platform plugin "wayland" in ""
+action-dvr-setup: Qt'"'"'s Wayland platform plugin is missing; install the qt6-wayland package.' \
+    XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-4097 "$folder/no-wayland/action-dvr-setup"
+
+# Out of file descriptors: only those three and one more.
+message=$(
+    exec 2>&1 >/dev/null
+    for fd in /proc/self/fd/*; do
+        fd=${fd##*/}
+        [ "$fd" -le 2 ] || eval "exec $fd>&-"
+    done
+    ulimit -n 4
+    exec env DISPLAY=:4097 "$program"
+)
+code=$?
+[ "$code" -eq 1 ] && [[ "$message" == "action-dvr-setup: no window could be opened: "*": Too many open files" ]] ||
+    failed "out of file descriptors: status $code, said:"$'\n'"$message"
+
+for argument in --help "-platform xcb --version"; do
+    # shellcheck disable=SC2086 # the words are separate arguments
+    message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" $argument 2>&1)
+    code=$?
+    [ "$code" -eq 0 ] || failed "$argument: status $code, said:"$'\n'"$message"
 done
-[ -z "$(ls -A)" ] || { echo "FAIL: files were written: $(ls -A)" >&2; status=1; }
-[ $status -ne 0 ] || echo "PASS: one clear line and status 1, with no display and with a display nobody serves"
+message=$(env -u DISPLAY "$program" --version 2>/dev/null)
+[[ "$message" =~ ^action-dvr-setup\ [0-9]+\.[0-9]+$ ]] || failed "--version said: $message"
+message=$(env -u DISPLAY "$program" --help 2>/dev/null)
+for needed in "Usage: action-dvr-setup" "setting.txt" "Save Config.txt" "current folder" \
+    "Create configuration file" "Default setting" "Exit status"; do
+    [[ "$message" == *"$needed"* ]] || failed "--help does not mention '$needed'"
+done
+
+[ -z "$(ls -A)" ] || failed "files were written: $(ls -A)"
+[ $status -ne 0 ] || echo "PASS: each start-up failure names its cause in a line or two, with status 1; --help and --version answer"
 exit $status

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using testsupport::readFile;
@@ -299,6 +300,25 @@ private Q_SLOTS:
         QCOMPARE(session.checked(),
                  (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
         QVERIFY(!form.isVisible());
+    }
+
+    // The folder is named as it is, markup and all, on both buttons that write.
+    void writingButtonsNameTheFolder()
+    {
+        QTemporaryDir parent;
+        const QString path = parent.filePath(QStringLiteral("<b>card & co"));
+        QVERIFY(QDir().mkdir(path));
+        Session session(nullptr, path);
+        TForm1 &form = session.start();
+        const QString expected =
+            QStringLiteral("Writes setting.txt and Save Config.txt into the folder ") + path;
+        for (QPushButton *button : {form.Button1, form.Button3}) {
+            QTextDocument shown;
+            shown.setHtml(button->toolTip());
+            QCOMPARE(shown.toPlainText(), expected);
+            QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+                     expected);
+        }
     }
 
     // Enter or Space right after start presses "Create configuration file".

@@ -1,30 +1,43 @@
 # The Debian packages the utility needs, in one place. Sourced by the other tools.
 
-# To build and start the utility.
-run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation)
+# To build and start the utility; the last lets it run natively on Wayland.
+run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayland)
 
-# Added to run the tests: a real X server, real input and screenshots, and the
-# checkers of the install tree and the Debian package, a screen reader's view
-# (AT-SPI), clang with its sanitizer and fuzzer runtimes, and clang-format and
-# clang-tidy to hold the sources to their style.
-test_packages=(xvfb xdotool imagemagick desktop-file-utils appstream dpkg-dev python3
-    dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
+# Added to run the tests: a real X server, real input and screenshots, a
+# window's properties, a file manager's way of starting a desktop entry, a
+# headless Wayland compositor, the checkers of the install tree and the Debian
+# package, a screen reader's view (AT-SPI), clang with its sanitizer and fuzzer
+# runtimes, and clang-format and clang-tidy to hold the sources to their style.
+test_packages=(xvfb xdotool imagemagick x11-utils libglib2.0-bin weston desktop-file-utils
+    appstream dpkg-dev lintian python3 dbus at-spi2-core python3-pyatspi clang
+    libclang-rt-14-dev clang-format clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # these.
 bench_packages=(xvfb python3 libx11-dev libxtst-dev)
 
-# Installs whichever of the named packages are missing, and nothing when none are.
-install_missing_packages() {
-    local missing=() package
+# Prints whichever of the named packages are not installed, one a line.
+missing_packages() {
+    local package
     for package in "$@"; do
         dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
-            missing+=("$package")
+            echo "$package"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
+}
+
+# Installs the named packages, with sudo when not run as root.
+install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    echo "Installing ${missing[*]}" >&2
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
+# Installs whichever of the named packages are missing, and nothing when none are.
+install_missing_packages() {
+    local missing
+    mapfile -t missing < <(missing_packages "$@")
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}" >&2
+    install_packages "${missing[@]}"
 }

@@ -2,6 +2,7 @@
 #include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
+#include "HelpAndVersion.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (app::answerHelpOrVersion(argc, argv))
+        return 0;
 #ifdef Q_OS_UNIX
     // A write past the user's file size limit must fail like any other, and be
     // reported, instead of ending the program.

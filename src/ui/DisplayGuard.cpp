@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace ui {
 namespace {
 
@@ -17,12 +19,41 @@ struct HeldMessage {
 
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> heldMessages;
-QByteArray noDisplayLine;
+QByteArray programName;
+
+// The fatal message only says that no platform plugin could be started; the
+// plugin loader or the plugin itself has named the cause in a warning before.
+QString startFailureCause(const QString &fatalText)
+{
+    for (const HeldMessage &message : std::as_const(heldMessages)) {
+        if ((message.type == QtWarningMsg || message.type == QtCriticalMsg) &&
+            message.category.startsWith("qt."_L1))
+            return message.text.trimmed();
+    }
+    return fatalText.section(u'\n', 0, 0);
+}
+
+QString startFailureAdvice()
+{
+    for (const HeldMessage &message : std::as_const(heldMessages)) {
+        if (message.text.startsWith(uR"(Could not find the Qt platform plugin "wayland")"_s))
+            return u"Qt's Wayland platform plugin is missing; install the qt6-wayland package."_s;
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return u"no display is set; start it from a graphical desktop session."_s;
+    return {};
+}
 
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs(noDisplayLine.constData(), stderr);
+        QByteArray lines = programName +
+                           ": no window could be opened: " + startFailureCause(text).toLocal8Bit() +
+                           '\n';
+        const QString advice = startFailureAdvice();
+        if (!advice.isEmpty())
+            lines += programName + ": " + advice.toLocal8Bit() + '\n';
+        std::fputs(lines.constData(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
@@ -31,10 +62,9 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-DisplayGuard::DisplayGuard(const char *programName)
+DisplayGuard::DisplayGuard(const char *name)
 {
-    noDisplayLine = QByteArray(programName) +
-                    ": no display could be opened; start it from a graphical desktop session.\n";
+    programName = name;
     previousHandler = qInstallMessageHandler(holdMessage);
 }
 

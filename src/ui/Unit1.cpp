@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextDocument>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -70,6 +71,17 @@ QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, c
     edit->setStyle(style);
     edit->setAttribute(Qt::WA_OpaquePaintEvent);
     return edit;
+}
+
+// Started from a desktop menu, the folder is the home folder: the buttons
+// that write say where the files go, in their tooltip and to a screen reader.
+void nameFolder(QPushButton *button, const QString &folderPath)
+{
+    const QString text =
+        u"Writes setting.txt and Save Config.txt into the folder %1"_s.arg(folderPath);
+    // A folder's name is never taken for markup.
+    button->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
+    button->setAccessibleDescription(text);
 }
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
@@ -125,6 +137,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s);
     Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s);
     Button3 = addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s);
+    for (QPushButton *writer : {Button1, Button3})
+        nameFolder(writer, m_folder.displayName());
     Edit1 = addEditBox(canvas, "Edit1"_L1, {56, 168, 337, 37}, u"   "_s);
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
