@@ -2,6 +2,7 @@
 
 #include "RestoreSelection.h"
 
+#include <QList>
 #include <QSet>
 #include <QStringList>
 
@@ -10,6 +11,17 @@
 namespace testsupport {
 
 inline const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
+
+// Every selection there is: one button of each group, in every combination.
+inline QList<config::Selection> allSelections()
+{
+    QList<config::Selection> selections;
+    for (const config::OptionButton &motion : config::optionGroups[0].buttons)
+        for (const config::OptionButton &frameSize : config::optionGroups[1].buttons)
+            for (const config::OptionButton &frequency : config::optionGroups[2].buttons)
+                selections.append({&motion, &frameSize, &frequency});
+    return selections;
+}
 
 // Stands in for the window: one checked button per group, and the caption.
 class RecordingView : public config::SelectionView

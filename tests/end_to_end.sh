@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job as a user does it: an installed program on a real X server,
-# started in an empty folder, its group boxes checked on a screenshot, Enter
-# pressed with real X input, both files checked byte for byte, and the window
-# matched to its desktop entry. With the folder action's desktop entry, the
+# started in an empty folder under a window manager, its outer bounds and its
+# group boxes checked, Enter pressed with real X input, both files checked byte
+# for byte, and the window matched to its desktop entry. With the folder action's desktop entry, the
 # program is started as a file manager starts it on a folder: by the entry,
 # from elsewhere. Then a start on an 800x600 screen, where the window must fit
 # and its buttons take clicks.
@@ -19,8 +19,19 @@ colour_at() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
+# client_geometry WINDOW: sets X, Y, WIDTH and HEIGHT to the window's client
+# area on the screen. (xdotool counts a window manager's frame in twice.)
+client_geometry() {
+    eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/X=\1/p
+        s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/Y=\1/p; s/^ *Width: *\([0-9]*\)/WIDTH=\1/p
+        s/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
+}
+
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_x_session
+# A window manager, so that the window has a frame to fit its design to.
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break; sleep 0.1; done
 
 # A name that a careless quoting in the entry would split or expand.
 folder="$work/card \"\$1\" 'x'"
@@ -37,6 +48,17 @@ fi
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 [ -n "${app:-}" ] || app=$(xdotool getwindowpid "$window")
+
+# The designed bounds are the outer ones, frame included.
+for _ in $(seq 50); do
+    client_geometry "$window"
+    IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    outer="$((X - ${left:-0})),$((Y - ${top:-0})) $((WIDTH + ${left:-0} + ${right:-0}))x$((HEIGHT + ${top:-0} + ${bottom:-0}))"
+    [ "$outer" = "181,142 929x606" ] && break
+    sleep 0.1
+done
+[ "$outer" = "181,142 929x606" ] || fail "the window's outer bounds are $outer, not 181,142 929x606"
+[ -n "${left:-}" ] || fail "the window manager reported no frame"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$menu_entry")
 # WM_CLASS(STRING) = "instance", "class"
 window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
@@ -45,7 +67,7 @@ window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*"
 
 # Inside each group box, and behind a radio button right of its caption, the
 # window's sky blue: points in the window, as the layout places them.
-eval "$(xdotool getwindowgeometry --shell "$window")"
+client_geometry "$window"
 for point in "664 338" "838 355" "232 338" "318 355" "664 170" "846 187"; do
     read -r x y <<<"$point"
     for _ in $(seq 50); do
@@ -90,7 +112,7 @@ cd "$work/folder"
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear on the small screen"
-eval "$(xdotool getwindowgeometry --shell "$window")"
+client_geometry "$window"
 ((X >= 0 && Y >= 0 && X + WIDTH <= 800 && Y + HEIGHT <= 600)) ||
     fail "the window lies at $X,$Y, ${WIDTH}x$HEIGHT, outside the 800x600 screen"
 xdotool mousemove --window "$window" 690 504 click 1

@@ -1,5 +1,6 @@
 #include "DateTimeStamp.h"
 #include "FileTexts.h"
+#include "RecordingView.h"
 
 #include <QTest>
 
@@ -66,14 +67,9 @@ private Q_SLOTS:
     // The recorder relies on fixed lengths, whichever buttons are checked.
     void lengthsAreFixedForEverySelection()
     {
-        for (const OptionButton &motion : optionGroups[0].buttons) {
-            for (const OptionButton &frameSize : optionGroups[1].buttons) {
-                for (const OptionButton &frequency : optionGroups[2].buttons) {
-                    const Selection selection{&motion, &frameSize, &frequency};
-                    QCOMPARE(settingText(selection, march5th).size(), 93);
-                    QCOMPARE(savedSelectionText(selection).size(), 43);
-                }
-            }
+        for (const Selection &selection : testsupport::allSelections()) {
+            QCOMPARE(settingText(selection, march5th).size(), 93);
+            QCOMPARE(savedSelectionText(selection).size(), 43);
         }
         QCOMPARE(defaultSettingText(march5th).size(), 73);
     }

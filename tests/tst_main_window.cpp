@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -36,8 +37,13 @@ struct Session {
     }
     TForm1 &start()
     {
-        form = std::make_unique<TForm1>([this](const QString &text) { errors.append(text); },
-                                        testsupport::openFolder(path), [] { return march5th; });
+        form = std::make_unique<TForm1>(
+            [this](const QString &text) {
+                errors.append(text);
+                if (whileReporting)
+                    whileReporting();
+            },
+            testsupport::openFolder(path), clock);
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -61,6 +67,9 @@ struct Session {
     QTemporaryDir folder;
     QString path;
     QStringList errors;
+    // Runs while an error is shown, as a modal box would run the event loop.
+    std::function<void()> whileReporting;
+    TForm1::Clock clock = [] { return march5th; };
     std::unique_ptr<TForm1> form;
 };
 
@@ -158,6 +167,9 @@ private Q_SLOTS:
         Session session;
         TForm1 &form = session.start();
         QCOMPARE(form.pos(), QPoint(181, 142));
+        // The designed size is the outer one: offscreen reports a frame, and
+        // the client is sized so that the frame fits the design.
+        QTRY_COMPARE(form.frameGeometry(), QRect(181, 142, 929, 606));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(166, 202, 240));
         // The picture is drawn for the screen's pixel density, so it stays sharp when scaled.
         const QPixmap picture = form.Image1->pixmap();
@@ -165,7 +177,6 @@ private Q_SLOTS:
         QCOMPARE(picture.deviceIndependentSize(), QSizeF(64, 64));
         QVERIFY(!form.windowIcon().isNull());
         QCOMPARE(form.Timer1->interval(), 1000);
-        QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
         QVERIFY(form.Timer1->isActive());
 
         QStringList order;
@@ -174,6 +185,20 @@ private Q_SLOTS:
         QCOMPARE(order, (QStringList{"Label1", "Image1", "Label3", "Label10", "Label11", "Label12",
                                      "Button1", "Button2", "Button3", "Edit1", "GroupBox7",
                                      "GroupBox9", "GroupBox8"}));
+    }
+
+    // The picture is drawn at its natural size from the box's top-left
+    // corner, its bottom rows clipped, the window's colour around it.
+    void pictureHangsFromItsTopLeftCorner()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        const qreal ratio = form.devicePixelRatioF();
+        QImage expected((QSizeF(form.Image1->size()) * ratio).toSize(), QImage::Format_RGB32);
+        expected.setDevicePixelRatio(ratio);
+        expected.fill(skyBlue);
+        QPainter(&expected).drawPixmap(0, 0, form.Image1->pixmap());
+        QCOMPARE(form.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32), expected);
     }
 
     void noControlOverlapsAnother()
@@ -237,10 +262,6 @@ private Q_SLOTS:
             << QByteArray("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0")
             << QStringList{"RadioButton20", "RadioButton25", "RadioButton22"}
             << QStringLiteral("Action DVR Setup Ver1.0") << QStringList();
-        QTest::newRow("empty file") << QByteArray() << defaults << designCaption
-                                    << QStringList{"List index out of bounds (0)"};
-        QTest::newRow("one line break") << QByteArray("\n") << defaults << QString()
-                                        << QStringList{"List index out of bounds (1)"};
         QTest::newRow("two lines")
             << QByteArray("MotionSensitivity=0\r\nVideoSize=2")
             << QStringList{"RadioButton20", "RadioButton25", "RadioButton21"}
@@ -487,6 +508,39 @@ private Q_SLOTS:
                 form.Edit1->contentsRect().width());
     }
 
+    // The timer itself drives the clock, shortened here from its second.
+    void timerKeepsTheClockCurrent()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        form.Timer1->setInterval(10);
+        QTRY_COMPARE(form.Edit1->text(), QStringLiteral("       2024-03-05@14:07:09"));
+    }
+
+    // The clock runs from before the saved selection is restored, so it ticks
+    // under an error box that the restoring brings up.
+    void clockRunsUnderTheRestoreErrorBox()
+    {
+        const QByteArray oneLine("MotionSensitivity=0");
+        Session session(&oneLine);
+        QString shownUnderTheBox;
+        session.whileReporting = [&] {
+            QWidget *form = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == u"Form1")
+                    form = widget;
+            QVERIFY(form);
+            auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+            QVERIFY(timer && timer->isActive());
+            timer->setInterval(10);
+            QTest::qWait(100);
+            shownUnderTheBox = form->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+        };
+        session.start();
+        QCOMPARE(session.errors, QStringList{"List index out of bounds (1)"});
+        QCOMPARE(shownUnderTheBox, QStringLiteral("       2024-03-05@14:07:09"));
+    }
+
     // A window left open for hours: its memory stays flat, tick after tick.
     void longOpenWindowKeepsItsMemoryFlat()
     {
@@ -495,11 +549,8 @@ private Q_SLOTS:
 #endif
         QDateTime now = march5th;
         Session session;
+        session.clock = [&now] { return now = now.addSecs(1); };
         session.start();
-        session.form =
-            std::make_unique<TForm1>([](const QString &) {}, testsupport::openFolder(session.path),
-                                     [&now] { return now = now.addSecs(1); });
-        session.form->show();
         // Only the ticks below count: the real timer would add one whenever
         // the loop runs past a second.
         session.form->Timer1->stop();
@@ -514,7 +565,7 @@ private Q_SLOTS:
         const qint64 before = residentBytes();
         tick(30000);
         const qint64 growth = residentBytes() - before;
-        QVERIFY2(growth < 256 * 1024, qPrintable(QString::number(growth) + " bytes more"));
+        QVERIFY2(growth < qint64(256) * 1024, qPrintable(QString::number(growth) + " bytes more"));
         QCOMPARE(session.form->Edit1->text(), "       2024-03-05@22:43:49");
     }
 

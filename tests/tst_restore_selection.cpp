@@ -192,19 +192,14 @@ private Q_SLOTS:
     // Whatever is saved comes back, for every selection there is.
     void savedSelectionComesBack()
     {
-        for (const OptionButton &motion : optionGroups[0].buttons) {
-            for (const OptionButton &frameSize : optionGroups[1].buttons) {
-                for (const OptionButton &frequency : optionGroups[2].buttons) {
-                    const Selection selection{&motion, &frameSize, &frequency};
-                    QTemporaryDir folder;
-                    QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()),
-                                               QByteArray("unused"), savedSelectionText(selection)),
-                             QStringList());
-                    RecordingView view;
-                    restoreSelection(view, testsupport::openFolder(folder.path()));
-                    QVERIFY(checkedSelection(view) == selection);
-                }
-            }
+        for (const Selection &selection : testsupport::allSelections()) {
+            QTemporaryDir folder;
+            QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), QByteArray("unused"),
+                                       savedSelectionText(selection)),
+                     QStringList());
+            RecordingView view;
+            restoreSelection(view, testsupport::openFolder(folder.path()));
+            QVERIFY(checkedSelection(view) == selection);
         }
     }
 };

@@ -4,7 +4,9 @@ namespace ui {
 
 bool WholeControlScrollArea::focusNextPrevChild(bool next)
 {
-    if (!QWidget::focusNextPrevChild(next))
+    // QScrollArea's own step would scroll to the control's input-method cursor
+    // alone, so it is passed over on purpose.
+    if (!QWidget::focusNextPrevChild(next)) // NOLINT(bugprone-parent-virtual-call)
         return false;
     QWidget *focused = focusWidget();
     if (focused && widget()->isAncestorOf(focused)) {
