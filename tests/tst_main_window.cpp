@@ -1,5 +1,8 @@
 #include "ScreenFit.h"
 #include "TestSupport.h"
+#ifdef Q_OS_LINUX
+#include "LinuxTestSupport.h"
+#endif
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -73,6 +76,7 @@ struct Session {
     std::unique_ptr<TForm1> form;
 };
 
+#ifdef Q_OS_LINUX
 qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -80,6 +84,7 @@ qint64 residentBytes()
         return 0;
     return statm.readAll().split(' ').value(1).toLongLong() * qint64(4096);
 }
+#endif
 
 } // namespace
 
@@ -541,6 +546,7 @@ private Q_SLOTS:
         QCOMPARE(shownUnderTheBox, QStringLiteral("       2024-03-05@14:07:09"));
     }
 
+#ifdef Q_OS_LINUX
     // A window left open for hours: its memory stays flat, tick after tick.
     void longOpenWindowKeepsItsMemoryFlat()
     {
@@ -594,6 +600,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);
         QCOMPARE(readFile(session.fileIn(saved)), oldSaved);
     }
+#endif
 };
 
 QTEST_MAIN(MainWindow)

@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
+#ifdef Q_OS_LINUX
+#include "LinuxTestSupport.h"
+#endif
 
 using namespace config;
 using testsupport::writeFile;
@@ -131,7 +136,9 @@ private Q_SLOTS:
         const QString restored = QString::fromLatin1(restoredCaption);
         QTest::newRow("nothing") << "nothing" << defaults << designCaption;
         QTest::newRow("folder") << "folder" << defaults << designCaption;
+#ifdef Q_OS_UNIX
         QTest::newRow("named pipe") << "pipe" << defaults << designCaption;
+#endif
         QTest::newRow("link to a device") << "device link" << defaults << designCaption;
         QTest::newRow("dangling link") << "dangling link" << defaults << designCaption;
         QTest::newRow("link to a saved file") << "file link" << disable1080p60 << restored;
@@ -146,8 +153,10 @@ private Q_SLOTS:
         const QByteArray good("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
         if (kind == u"folder") {
             QVERIFY(QDir(folder.path()).mkdir(saved));
+#ifdef Q_OS_UNIX
         } else if (kind == u"pipe") {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
         } else if (kind == u"device link") {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         } else if (kind == u"dangling link") {
@@ -170,6 +179,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.error, QString());
     }
 
+#ifdef Q_OS_LINUX
     void unreadableFileRaisesCannotOpen()
     {
         QTemporaryDir rootFolder;
@@ -188,6 +198,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.caption, designCaption);
         QCOMPARE(outcome.error, QStringLiteral("Cannot open file Save Config.txt"));
     }
+#endif
 
     // Whatever is saved comes back, for every selection there is.
     void savedSelectionComesBack()

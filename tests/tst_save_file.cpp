@@ -1,4 +1,5 @@
 #include "FileTexts.h"
+#include "LinuxTestSupport.h"
 #include "SaveConfiguration.h"
 #include "TestSupport.h"
 
