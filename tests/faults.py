@@ -120,6 +120,19 @@ def error_box_keeps_window(process, key_path, what):
         check(not wait_for_window(ERROR_TITLE, timeout=0.3), f"{what}: the error box stayed")
 
 
+def old_files_kept(folder, what, others=()):
+    check(read(os.path.join(folder, "setting.txt")) == OLD_SETTING, f"{what}: setting.txt changed")
+    check(read(os.path.join(folder, "Save Config.txt")) == OLD_SAVED, f"{what}: Save Config.txt changed")
+    check(sorted(os.listdir(folder)) == sorted(["Save Config.txt", "setting.txt", *others]),
+          f"{what}: the folder holds {os.listdir(folder)}")
+
+
+def lacks_root(why):
+    if os.geteuid() != 0:
+        print(f"  SKIP: needs root, {why}")
+    return os.geteuid() != 0
+
+
 def full_disk(work):
     print("full disk")
     mount_point = tempfile.mkdtemp(dir=work)
@@ -144,18 +157,14 @@ def full_disk(work):
         error_box_keeps_window(process, ["Return"], "full disk, Create configuration file")
         error_box_keeps_window(process, ["Tab", "Tab", "Return"], "full disk, Default setting")
         stop(process)
-        check(read(os.path.join(folder, "setting.txt")) == OLD_SETTING, "full disk: setting.txt changed")
-        check(read(os.path.join(folder, "Save Config.txt")) == OLD_SAVED, "full disk: Save Config.txt changed")
-        check(sorted(os.listdir(folder)) == ["Save Config.txt", "filler", "setting.txt"],
-              f"full disk: the folder holds {os.listdir(folder)}")
+        old_files_kept(folder, "full disk", others=["filler"])
     finally:
         subprocess.run(["umount", mount_point])
 
 
 def unwritable_folder(work):
     print("a folder the user may not write")
-    if os.geteuid() != 0:
-        print("  SKIP: needs root, to start the program as another user")
+    if lacks_root("to start the program as another user"):
         return
     folder = tempfile.mkdtemp(dir=work)
     os.chmod(folder, 0o755)
@@ -177,16 +186,12 @@ def file_size_limit(work):
     error_box_keeps_window(process, ["Return"], "ulimit -f 0")
     stop(process)
     check(process.returncode == -signal.SIGKILL, f"ulimit -f 0: the program ended by itself ({process.returncode})")
-    check(read(os.path.join(folder, "setting.txt")) == OLD_SETTING, "ulimit -f 0: setting.txt changed")
-    check(read(os.path.join(folder, "Save Config.txt")) == OLD_SAVED, "ulimit -f 0: Save Config.txt changed")
-    check(sorted(os.listdir(folder)) == ["Save Config.txt", "setting.txt"],
-          f"ulimit -f 0: the folder holds {os.listdir(folder)}")
+    old_files_kept(folder, "ulimit -f 0")
 
 
 def planted_links(work):
     print("links planted by another user in a shared folder")
-    if os.geteuid() != 0:
-        print("  SKIP: needs root, to act as two other users")
+    if lacks_root("to act as two other users"):
         return
     # The user's own files, which another user must not be able to aim the save at.
     home = tempfile.mkdtemp(dir=work)
