@@ -251,7 +251,7 @@ def killed_while_saving(work):
         check(saved_state != "damaged", f"kill {step}: Save Config.txt is {saved!r}")
         check(not (setting_state == "old" and saved_state == "new"),
               f"kill {step}: Save Config.txt was saved before setting.txt")
-        check(all(re.fullmatch(r"(setting\.txt|Save Config\.txt)\.saving", name) for name in leftovers),
+        check(all(re.fullmatch(r"(setting\.txt|Save Config\.txt)\.saving-[0-9a-z]+", name) for name in leftovers),
               f"kill {step}: unexpected files {leftovers}")
         key = f"setting {setting_state}, saved {saved_state}" + (", a temporary file left" if leftovers else "")
         outcomes[key] = outcomes.get(key, 0) + 1

@@ -78,7 +78,7 @@ int openat(int folder, const char *name, int flags, ...)
     static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
     static const bool noUnnamedFiles = enabled("FAULTY_IO_NO_UNNAMED_FILES");
     mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list arguments;
         va_start(arguments, flags);
         mode = va_arg(arguments, mode_t);

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <thread>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 using namespace config;
+using namespace Qt::Literals::StringLiterals;
 using testsupport::readFile;
 using testsupport::writeFile;
 
@@ -91,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("links to the user's files") << QByteArray("card") << "links to files";
         QTest::newRow("links to new files elsewhere") << QByteArray("card") << "dangling links";
         QTest::newRow("temporary files of ours left by a kill") << QByteArray("card") << "stale";
+        QTest::newRow("private old files") << QByteArray("card") << "private files";
         QTest::newRow("folder name not UTF-8") << QByteArray("card\xff\xfe") << "nothing";
     }
     void savesWhateverWasThere()
@@ -115,15 +120,28 @@ private Q_SLOTS:
             symlinkOrFail(elsewhere + "/new", settingPath);
             symlinkOrFail(elsewhere + "/new", savedPath);
         } else if (before == u"stale") {
-            writeFile(decoded(settingPath + ".saving"), "half a");
+            writeFile(decoded(settingPath + ".saving-1x2y3z"), "half a");
             writeFile(decoded(elsewhere + "/mine"), precious);
-            symlinkOrFail(elsewhere + "/mine", savedPath + ".saving");
+            symlinkOrFail(elsewhere + "/mine", savedPath + ".saving-4u5v6w");
+        } else if (before == u"private files") {
+            writeFile(decoded(settingPath), oldSetting);
+            writeFile(decoded(savedPath), oldSaved);
+            QCOMPARE(::chmod(settingPath.constData(), 0600), 0);
+            QCOMPARE(::chmod(savedPath.constData(), 0640), 0);
         }
 
         QCOMPARE(saveConfiguration(Folder::open(folder), newSetting, newSaved), QStringList());
         QCOMPARE(contentOf(settingPath), newSetting);
         QCOMPARE(contentOf(savedPath), newSaved);
         QCOMPARE(namesIn(folder), (QByteArrayList{"Save Config.txt", "setting.txt"}));
+        // The new files are as private as the old ones were.
+        if (before == u"private files") {
+            struct stat status;
+            QCOMPARE(::stat(settingPath.constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, 0600u);
+            QCOMPARE(::stat(savedPath.constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, 0640u);
+        }
         // What a link pointed at is neither changed nor made.
         if (before.contains(u"link") || before == u"stale") {
             const bool hadTarget = before != u"dangling links";
@@ -173,20 +191,75 @@ private Q_SLOTS:
                      .arg(path));
     }
 
+    // A folder's name cannot break a message into lines of its own, nor push
+    // the reason off the screen.
+    void folderNameFitsOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("folderName");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("line break") << QByteArray("card\nBoth files were saved")
+                                    << u"card\ufffdBoth files were saved: Is a directory"_s;
+        QTest::newRow("thousands of characters")
+            << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z')
+            << QString(100, u'z') + u": Is a directory"_s;
+    }
+    void folderNameFitsOneLine()
+    {
+        QFETCH(QByteArray, folderName);
+        QFETCH(QString, ending);
+        QTemporaryDir root;
+        const QString path = root.filePath(QFile::decodeName(folderName));
+        QVERIFY(QDir().mkpath(path + u'/' + setting));
+        const QStringList sentences =
+            saveConfiguration(testsupport::openFolder(path), newSetting, newSaved);
+        QCOMPARE(sentences.size(), 2);
+        QVERIFY2(!sentences[0].contains(u'\n') && sentences[0].size() < 300 &&
+                     sentences[0].endsWith(ending),
+                 qPrintable(sentences[0]));
+    }
+
+    // A second save into the same folder waits for the first to end, so the
+    // two never mix their files.
+    void savesIntoOneFolderTakeTurns()
+    {
+        QTemporaryDir folder;
+        const Folder held = testsupport::openFolder(folder.path());
+        std::optional<Folder::SavingLock> first(std::in_place, held);
+        std::thread second([&] {
+            saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved);
+        });
+        QTest::qSleep(200);
+        const QByteArray whileLocked = readFile(folder.filePath(setting));
+        first.reset();
+        second.join();
+        QCOMPARE(whileLocked, QByteArray("<missing>"));
+        QCOMPARE(readFile(folder.filePath(setting)), newSetting);
+    }
+
     // Root ignores permission bits, so these run again as nobody.
     void asAnotherUser_data()
     {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("settingMode");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder that may not be written") << 0555 << "Permission denied";
-        QTest::newRow("folder that may be written, not read") << 0333 << QString();
+        QTest::newRow("folder that may not be written") << 0555 << 0 << "Permission denied";
+        QTest::newRow("folder that may be written, not read") << 0333 << 0 << QString();
+        // Written in place it could not be, so it is not replaced either.
+        QTest::newRow("setting.txt that may not be written") << 0777 << 0444 << "Permission denied";
     }
     void asAnotherUser()
     {
         QFETCH(int, mode);
+        QFETCH(int, settingMode);
         QFETCH(QString, reason);
         QTemporaryDir rootFolder;
         const QByteArray folder = QFile::encodeName(rootFolder.path());
+        if (settingMode) {
+            writeFile(rootFolder.filePath(setting), oldSetting);
+            QCOMPARE(::chmod(QFile::encodeName(rootFolder.filePath(setting)).constData(),
+                             mode_t(settingMode)),
+                     0);
+        }
         QCOMPARE(::chmod(folder.constData(), mode_t(mode)), 0);
         const QByteArray function = QByteArray("asAnotherUser:") + QTest::currentDataTag();
         const auto exitCode =
@@ -194,12 +267,13 @@ private Q_SLOTS:
         ::chmod(folder.constData(), 0755);
         if (exitCode) {
             QCOMPARE(*exitCode, 0);
-            const QByteArray settingAfter = reason.isEmpty() ? newSetting : "<missing>";
-            const QByteArray savedAfter = reason.isEmpty() ? newSaved : "<missing>";
-            QCOMPARE(readFile(rootFolder.filePath(setting)), settingAfter);
-            QCOMPARE(readFile(rootFolder.filePath(saved)), savedAfter);
+            const QByteArray settingBefore = settingMode ? oldSetting : "<missing>";
+            QCOMPARE(readFile(rootFolder.filePath(setting)),
+                     reason.isEmpty() ? newSetting : settingBefore);
+            QCOMPARE(readFile(rootFolder.filePath(saved)),
+                     reason.isEmpty() ? newSaved : QByteArray("<missing>"));
             QCOMPARE(QDir(rootFolder.path()).entryList(QDir::Files | QDir::Hidden).size(),
-                     reason.isEmpty() ? 2 : 0);
+                     reason.isEmpty() ? 2 : (settingMode ? 1 : 0));
             return;
         }
 
@@ -233,7 +307,7 @@ private Q_SLOTS:
             << QStringList{
                    QStringLiteral("Could not save Save Config.txt in %1: No space left "
                                   "on device"),
-                   QStringLiteral("setting.txt was saved; the old Save Config.txt is as it was")};
+                   QStringLiteral("setting.txt was saved; Save Config.txt was not changed")};
     }
     void fullDisk()
     {

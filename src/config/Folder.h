@@ -33,6 +33,23 @@ public:
     // only here.
     const QString &displayName() const { return m_displayName; }
 
+    // Held while the two files are saved, so that two copies of the utility
+    // saving into one folder cannot mix their files. A folder that cannot be
+    // locked (one that may not be read) is saved into without it.
+    class SavingLock
+    {
+    public:
+        explicit SavingLock(const Folder &folder);
+        SavingLock(const SavingLock &) = delete;
+        SavingLock &operator=(const SavingLock &) = delete;
+        ~SavingLock();
+
+    private:
+#ifdef Q_OS_UNIX
+        int m_handle;
+#endif
+    };
+
     enum class Opened { Yes, Absent, Refused };
     // Opens fileName for reading when it is a regular file, or a link to one.
     // A pipe, device or folder of that name counts as absent; opening never
@@ -65,6 +82,8 @@ public:
 
 private:
     Folder() = default;
+    // A name fit for one line of a message.
+    static QString displayable(QString name);
 
     QString m_displayName;
 #ifdef Q_OS_UNIX

@@ -8,7 +8,7 @@ Folder Folder::open(const QByteArray &path)
 {
     Folder folder;
     folder.m_dir = QDir(QFile::decodeName(path));
-    folder.m_displayName = QDir::toNativeSeparators(folder.m_dir.absolutePath());
+    folder.m_displayName = displayable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
     return folder;
 }
 
@@ -20,6 +20,10 @@ Folder Folder::current()
 Folder::Folder(Folder &&other) noexcept = default;
 Folder &Folder::operator=(Folder &&other) noexcept = default;
 Folder::~Folder() = default;
+
+Folder::SavingLock::SavingLock(const Folder &)
+{}
+Folder::SavingLock::~SavingLock() = default;
 
 Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,7 @@ namespace config {
 Folder Folder::open(const QByteArray &path)
 {
     Folder folder;
-    folder.m_displayName = QFile::decodeName(path);
+    folder.m_displayName = displayable(QFile::decodeName(path));
     folder.m_handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     folder.m_canSync = folder.m_handle >= 0;
 #ifdef O_PATH
@@ -30,9 +31,20 @@ Folder Folder::current()
 {
     Folder folder = open(QByteArrayLiteral("."));
     const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
-    if (path)
-        folder.m_displayName = QFile::decodeName(path.get());
+    folder.m_displayName =
+        path ? displayable(QFile::decodeName(path.get())) : QStringLiteral("the current folder");
     return folder;
+}
+
+Folder::SavingLock::SavingLock(const Folder &folder) : m_handle(folder.m_handle)
+{
+    while (::flock(m_handle, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+Folder::SavingLock::~SavingLock()
+{
+    ::flock(m_handle, LOCK_UN);
 }
 
 Folder::Folder(Folder &&other) noexcept

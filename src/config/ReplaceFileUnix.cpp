@@ -1,9 +1,13 @@
 #include "ReplaceFile.h"
 
+#include <QRandomGenerator>
+
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,16 +87,61 @@ bool writeAll(int descriptor, const QByteArray &bytes)
     return true;
 }
 
-bool writeAndSync(Descriptor &file, const QByteArray &bytes)
-{
-    return writeAll(file.get(), bytes) &&
-           retryInterrupted([&] { return ::fsync(file.get()); }) == 0;
-}
-
 void removeName(int folder, const QByteArray &name)
 {
     const ErrnoKeeper keeper;
     ::unlinkat(folder, name.constData(), 0);
+}
+
+QByteArray temporaryPrefix(const char *fileName)
+{
+    return QByteArray(fileName) + ".saving-";
+}
+
+// Unpredictable, so that no other user can hold the name in a shared folder.
+QByteArray freshTemporaryName(const char *fileName)
+{
+    return temporaryPrefix(fileName) +
+           QByteArray::number(QRandomGenerator::system()->generate(), 36);
+}
+
+// What a kill left behind: the folder is locked, so no other save of ours is
+// under way. A folder that may not be read keeps them.
+void removeLeftovers(int folder, const char *fileName)
+{
+    const QByteArray prefix = temporaryPrefix(fileName);
+    const int listing =
+        retryInterrupted([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR *entries = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!entries) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent *entry = ::readdir(entries)) {
+        if (QByteArrayView(entry->d_name).startsWith(prefix))
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+// The new file takes the old one's permissions, and one that the user may not
+// write is left alone, as it would be if written in place. A link there is
+// replaced like any name, so it tells nothing.
+bool oldFileAllowsReplacing(int folder, const char *fileName, std::optional<mode_t> &mode)
+{
+    struct stat status;
+    if (::fstatat(folder, fileName, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+        return true;
+    mode = status.st_mode & 07777;
+    return ::faccessat(folder, fileName, W_OK, AT_EACCESS) == 0 || errno != EACCES;
+}
+
+bool prepare(Descriptor &file, const QByteArray &bytes, std::optional<mode_t> mode)
+{
+    return (!mode || retryInterrupted([&] { return ::fchmod(file.get(), *mode); }) == 0) &&
+           writeAll(file.get(), bytes) &&
+           retryInterrupted([&] { return ::fsync(file.get()); }) == 0;
 }
 
 #ifdef O_TMPFILE
@@ -110,39 +159,50 @@ bool linkUnnamed(const Descriptor &file, int folder, const QByteArray &name)
                                AT_SYMLINK_FOLLOW);
            }) == 0;
 }
+
+enum class Unnamed { Written, Failed, Unavailable };
+
+// A kill while writing leaves nothing behind.
+Unnamed writeUnnamed(int folder, const QByteArray &name, const QByteArray &bytes,
+                     std::optional<mode_t> mode)
+{
+    Descriptor file(retryInterrupted(
+        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
+    // FAT and some other file systems have no unnamed files.
+    if (!file.valid())
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Unnamed::Unavailable
+                                                                         : Unnamed::Failed;
+    if (!prepare(file, bytes, mode))
+        return Unnamed::Failed;
+    // Without /proc, and without the capability, it cannot be linked in.
+    if (!linkUnnamed(file, folder, name))
+        return errno == ENOENT ? Unnamed::Unavailable : Unnamed::Failed;
+    if (file.close())
+        return Unnamed::Written;
+    removeName(folder, name);
+    return Unnamed::Failed;
+}
 #endif
 
-// Writes the new content into the temporary name, complete and synced.
-bool writeTemporary(int folder, const QByteArray &temporaryName, const QByteArray &bytes)
+// Writes the new content under the temporary name, complete and synced.
+bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
+                    std::optional<mode_t> mode)
 {
-    // One of ours left by a kill is removed, never written through: O_EXCL and
-    // O_NOFOLLOW refuse whatever else is there.
-    removeName(folder, temporaryName);
 #ifdef O_TMPFILE
-    Descriptor unnamed(retryInterrupted(
-        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
-    if (unnamed.valid()) {
-        // A kill while writing leaves nothing behind.
-        if (!writeAndSync(unnamed, bytes) || !linkUnnamed(unnamed, folder, temporaryName))
-            return false;
-        if (unnamed.close())
-            return true;
-        removeName(folder, temporaryName);
-        return false;
-    }
-    // FAT and some other file systems have no unnamed files.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
-        return false;
+    if (const Unnamed unnamed = writeUnnamed(folder, name, bytes, mode);
+        unnamed != Unnamed::Unavailable)
+        return unnamed == Unnamed::Written;
 #endif
-    Descriptor named(retryInterrupted([&] {
-        return ::openat(folder, temporaryName.constData(),
+    // O_EXCL and O_NOFOLLOW refuse whatever else is there.
+    Descriptor file(retryInterrupted([&] {
+        return ::openat(folder, name.constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     }));
-    if (!named.valid())
+    if (!file.valid())
         return false;
-    if (writeAndSync(named, bytes) && named.close())
+    if (prepare(file, bytes, mode) && file.close())
         return true;
-    removeName(folder, temporaryName);
+    removeName(folder, name);
     return false;
 }
 
@@ -152,9 +212,12 @@ Replacement replaceFile(const Folder &folder, const char *fileName, const QByteA
 {
     if (folder.handle() < 0)
         return {Replacement::Outcome::NotSaved, systemReason(folder.openError())};
-    // Fixed and recognisable, so that one left by a kill is cleaned up by the next save.
-    const QByteArray temporaryName = QByteArray(fileName) + ".saving";
-    if (!writeTemporary(folder.handle(), temporaryName, bytes))
+    removeLeftovers(folder.handle(), fileName);
+    std::optional<mode_t> mode;
+    if (!oldFileAllowsReplacing(folder.handle(), fileName, mode))
+        return notSaved(folder, EACCES);
+    const QByteArray temporaryName = freshTemporaryName(fileName);
+    if (!writeTemporary(folder.handle(), temporaryName, bytes, mode))
         return notSaved(folder, errno);
     // The rename replaces the name itself, a symbolic link included.
     if (retryInterrupted([&] {

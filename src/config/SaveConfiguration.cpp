@@ -25,6 +25,7 @@ QString notSaved(const Folder &folder, const char *fileName, const Replacement &
 QStringList saveConfiguration(const Folder &folder, const QByteArray &settingBytes,
                               const QByteArray &savedSelectionBytes)
 {
+    const Folder::SavingLock lock(folder);
     QStringList sentences;
     const Replacement setting = replaceFile(folder, settingFileName, settingBytes);
     if (setting.outcome == Outcome::NotSaved) {
@@ -40,7 +41,7 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
     const Replacement saved = replaceFile(folder, savedSelectionFileName, savedSelectionBytes);
     if (saved.outcome == Outcome::NotSaved)
         sentences << notSaved(folder, savedSelectionFileName, saved)
-                  << QStringLiteral("%1 was saved; the old %2 is as it was")
+                  << QStringLiteral("%1 was saved; %2 was not changed")
                          .arg(QLatin1StringView(settingFileName),
                               QLatin1StringView(savedSelectionFileName));
     else if (saved.outcome == Outcome::SavedFolderNotSynced)
