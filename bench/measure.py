@@ -1,7 +1,9 @@
-"""Measures the utility's main job against two floors, interleaved, on an X
-server of its own, and prints medians and ratios.
+"""Measures the utility's main job and its clock against floors, on an X
+server of its own, and prints medians and ratios: time from interleaved runs,
+instructions counted by callgrind.
 
-Usage: measure.py BIN_DIR ROUNDS"""
+Usage: measure.py BIN_DIR ROUNDS (under a session bus: bench/run starts one)"""
+import glob
 import json
 import os
 import shutil
@@ -14,11 +16,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
 from xvfb import start_xvfb  # noqa: E402
 
 BIN, ROUNDS = sys.argv[1], int(sys.argv[2])
-PROGRAMS = {"utility": "action-dvr-setup", "bare Qt": "floor_qt", "raw Xlib": "floor_xlib"}
+UTILITY = "action-dvr-setup"
+JOB = {"utility": UTILITY, "bare Qt": "floor_qt", "raw Xlib": "floor_xlib"}
+CLOCK = {"utility": UTILITY, "bare Qt clock": "floor_clock"}
 GOOD_LINES = b"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
+# Both clocks tick through a QTimer; callgrind cuts its count there into one
+# stretch per tick.
+CALLGRIND = [shutil.which("valgrind") or "valgrind", "--tool=callgrind",
+             "--dump-before=QTimer::timeout*"]
 
 
-def run(program, saved=None, idle=None):
+def run(program, saved=None, idle=None, wrapper=()):
     """One job in a fresh folder; saved names a file to link in as the saved selection."""
     folder = tempfile.mkdtemp()
     try:
@@ -26,14 +34,48 @@ def run(program, saved=None, idle=None):
             os.symlink(saved, os.path.join(folder, "Save Config.txt"))
         idle_arguments = ["--idle", str(idle)] if idle else []
         result = subprocess.run([os.path.join(BIN, "harness"), folder, *idle_arguments,
-                                 os.path.join(BIN, program)],
-                                capture_output=True, text=True, timeout=120)
+                                 *wrapper, os.path.join(BIN, program)],
+                                capture_output=True, text=True, timeout=300)
         measured = json.loads(result.stdout)
         if measured["status"] != 0:
             sys.exit(f"{program} ended with status {measured['status']}")
         return measured
     finally:
         shutil.rmtree(folder)
+
+
+def counted(program, idle=None):
+    """The instructions of one run under callgrind, one count per stretch between
+    the starts of two clock ticks, in order."""
+    folder = tempfile.mkdtemp()
+    try:
+        out = os.path.join(folder, "callgrind.out")
+        run(program, idle=idle, wrapper=[*CALLGRIND, "--callgrind-out-file=" + out])
+        dumps = sorted(glob.glob(out + ".*"), key=lambda path: int(path.rsplit(".", 1)[1]))
+        counts = []
+        for path in [*dumps, out]:
+            with open(path) as dump:
+                counts += [int(line.split()[1]) for line in dump if line.startswith("totals:")]
+        return counts
+    finally:
+        shutil.rmtree(folder)
+
+
+def tick_instructions(program):
+    """The median instructions of one clock tick, the tick itself and the repaint
+    it causes, after the first tick (which lays out and draws its digits for the
+    first time)."""
+    counts = counted(program, idle=8)
+    return statistics.median(counts[2:-1]) if len(counts) > 3 else 0
+
+
+def job_instructions(program, tick):
+    """The job's instructions, from start to exit after Return, and the number of
+    clock ticks taken out of them: slowed down by callgrind, the clock can tick
+    before Return, which it never does at full speed."""
+    counts = counted(program)
+    ticks = len(counts) - 1
+    return sum(counts) - ticks * tick, ticks
 
 
 def saved_files(folder):
@@ -52,37 +94,63 @@ def median(runs, key):
 
 
 def main():
+    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
+        sys.exit("measure.py: no session bus; run bench/run")
     server = start_xvfb()
     try:
-        for program in PROGRAMS.values():  # warm the caches once
+        for program in {*JOB.values(), *CLOCK.values()}:  # warm the caches once
             run(program)
-        runs = {name: [] for name in PROGRAMS}
+        runs = {name: [] for name in JOB}
         for _ in range(ROUNDS):
-            for name, program in PROGRAMS.items():
+            for name, program in JOB.items():
                 runs[name].append(run(program))
-        idle = [run(PROGRAMS["utility"], idle=10) for _ in range(3)]
+        idle = {name: [] for name in CLOCK}
+        for _ in range(3):
+            for name, program in CLOCK.items():
+                idle[name].append(run(program, idle=10))
         files = tempfile.mkdtemp()
         small_file, large_file = saved_files(files)
         small, large = [], []
         for _ in range(ROUNDS):
-            small.append(run(PROGRAMS["utility"], saved=small_file))
-            large.append(run(PROGRAMS["utility"], saved=large_file))
+            small.append(run(UTILITY, saved=small_file))
+            large.append(run(UTILITY, saved=large_file))
         shutil.rmtree(files)
+        ticks = {name: tick_instructions(program) for name, program in CLOCK.items()}
+        jobs = {name: [job_instructions(program, ticks.get(name, 0)) for _ in range(3)]
+                for name, program in JOB.items()}
     finally:
         server.terminate()
 
-    qt, xlib = runs["bare Qt"], runs["raw Xlib"]
-    print(f"Medians over {ROUNDS} interleaved runs each (milliseconds from start):\n")
-    print(f"| {'':10} | first pixels | files written | ended (job) | peak memory | job / bare Qt | job / raw Xlib | memory / bare Qt |")
-    print("|---|---|---|---|---|---|---|---|")
-    for name in PROGRAMS:
+    qt = runs["bare Qt"]
+    print(f"Medians over {ROUNDS} interleaved runs each (milliseconds from start), "
+          "with a session bus:\n")
+    print(f"| {'':10} | first pixels of content | files written | ended (job) | peak memory "
+          "| job / bare Qt | memory / bare Qt |")
+    print("|---|---|---|---|---|---|---|")
+    for name in JOB:
         job = median(runs[name], "ended")
         peak = median(runs[name], "peak_kib")
-        print(f"| {name:10} | {median(runs[name], 'painted'):.1f} | {median(runs[name], 'written'):.1f} | "
-              f"{job:.1f} | {peak / 1024:.1f} MiB | {job / median(qt, 'ended'):.2f} | "
-              f"{job / median(xlib, 'ended'):.2f} | {peak / median(qt, 'peak_kib'):.2f} |")
-    print(f"\nIdle CPU with the window open for 10 s (median of 3): {median(idle, 'idle_cpu_percent'):.3f} %")
-    print(f"First pixels with a 45-byte saved file: {median(small, 'painted'):.1f} ms; "
+        print(f"| {name:10} | {median(runs[name], 'painted'):.1f} | "
+              f"{median(runs[name], 'written'):.1f} | {job:.1f} | {peak / 1024:.1f} MiB | "
+              f"{job / median(qt, 'ended'):.2f} | {peak / median(qt, 'peak_kib'):.2f} |")
+
+    instructions = {name: statistics.median(count for count, _ in runs)
+                    for name, runs in jobs.items()}
+    print("\nInstructions, main process, start to exit after Return (callgrind, median of 3):\n")
+    print(f"| {'':10} | instructions | / bare Qt | clock ticks taken out |")
+    print("|---|---|---|---|")
+    for name, count in instructions.items():
+        print(f"| {name:10} | {count / 1e6:.1f} M | {count / instructions['bare Qt']:.2f} | "
+              f"{sum(taken for _, taken in jobs[name])} |")
+
+    print("\nThe clock, against a bare Qt line edit set every second:\n")
+    print(f"| {'':13} | instructions per tick | idle CPU over 10 s (median of 3) |")
+    print("|---|---|---|")
+    for name in CLOCK:
+        print(f"| {name:13} | {ticks[name] / 1e3:.0f} k | "
+              f"{median(idle[name], 'idle_cpu_percent'):.3f} % |")
+
+    print(f"\nFirst pixels of content with a 45-byte saved file: {median(small, 'painted'):.1f} ms; "
           f"with a 300 MB one: {median(large, 'painted'):.1f} ms "
           f"({median(large, 'painted') / median(small, 'painted'):.2f} x)")
 

@@ -10,8 +10,9 @@ test_packages=(xvfb xdotool desktop-file-utils appstream dpkg-dev python3
     dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
-# these.
-bench_packages=(xvfb python3 libx11-dev libxtst-dev)
+# the X libraries; it runs under a session bus and counts instructions with
+# callgrind.
+bench_packages=(xvfb python3 libx11-dev libxtst-dev dbus valgrind)
 
 # Installs whichever of the named packages are missing, and nothing when none are.
 install_missing_packages() {
