@@ -370,6 +370,8 @@ private slots:
         session.start();
         session.form = std::make_unique<TForm1>([](const QString &) {}, QDir(session.path),
                                                 [&now] { return now = now.addSecs(1); });
+        // The ticks are the test's own; a real one would read the clock too.
+        session.form->Timer1->stop();
         session.form->show();
         const auto tick = [&](int ticks) {
             for (int i = 0; i < ticks; ++i) {
