@@ -2,11 +2,13 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -147,6 +149,25 @@ private slots:
         }
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             QCOMPARE(edit->text(), text);
+    }
+
+    // Every family the window asks for is installed, so that no fallback search
+    // is paid for at each size, and its texts are drawn in the first of them.
+    void fontsAskedForAreInstalled()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        QList<QWidget *> controls = form.findChildren<QWidget *>(
+            QRegularExpression(QStringLiteral("^(Label|Button|Edit|GroupBox|RadioButton)")));
+        controls.append(&form);
+        for (const QWidget *control : std::as_const(controls)) {
+            const QStringList families = control->font().families();
+            QVERIFY(!families.isEmpty());
+            for (const QString &family : families)
+                QVERIFY2(QFontDatabase::families().contains(family, Qt::CaseInsensitive),
+                         qPrintable(control->objectName() + QStringLiteral(": ") + family));
+            QCOMPARE(QFontInfo(control->font()).family(), families.first());
+        }
     }
 
     void windowAndCreationOrder()
