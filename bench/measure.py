@@ -63,10 +63,10 @@ def counted(program, idle=None):
 
 def tick_instructions(program):
     """The median instructions of one clock tick, the tick itself and the repaint
-    it causes, after the first tick (which lays out and draws its digits for the
-    first time)."""
-    counts = counted(program, idle=8)
-    return statistics.median(counts[2:-1]) if len(counts) > 3 else 0
+    it causes, once the last digit of the stamp has been drawn in each of its
+    ten forms: until then a tick also renders the glyphs it draws first."""
+    counts = counted(program, idle=20)
+    return statistics.median(counts[11:-1]) if len(counts) > 12 else 0
 
 
 def job_instructions(program, tick):
