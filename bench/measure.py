@@ -61,21 +61,26 @@ def counted(program, idle=None):
         shutil.rmtree(folder)
 
 
-def tick_instructions(program):
-    """The median instructions of one clock tick, the tick itself and the repaint
-    it causes, once the last digit of the stamp has been drawn in each of its
-    ten forms: until then a tick also renders the glyphs it draws first."""
-    counts = counted(program, idle=20)
-    return statistics.median(counts[11:-1]) if len(counts) > 12 else 0
+def tick_stretches(program):
+    """The instructions of each stretch of a run left idle that starts with a
+    clock tick, in order: the tick itself and the repaint it causes."""
+    return counted(program, idle=20)[1:-1]
 
 
-def job_instructions(program, tick):
+def steady_tick(stretches):
+    """The median tick once each last digit of the stamp has been drawn: until
+    then, a tick also renders the glyphs it draws for the first time."""
+    return statistics.median(stretches[10:]) if len(stretches) > 10 else 0
+
+
+def job_instructions(program, stretches):
     """The job's instructions, from start to exit after Return, and the number of
     clock ticks taken out of them: slowed down by callgrind, the clock can tick
-    before Return, which it never does at full speed."""
+    before Return, which it never does at full speed. Each is taken out at the
+    cost of the same tick of the idle run."""
     counts = counted(program)
     ticks = len(counts) - 1
-    return sum(counts) - ticks * tick, ticks
+    return sum(counts) - sum(stretches[:ticks]), ticks
 
 
 def saved_files(folder):
@@ -115,8 +120,8 @@ def main():
             small.append(run(UTILITY, saved=small_file))
             large.append(run(UTILITY, saved=large_file))
         shutil.rmtree(files)
-        ticks = {name: tick_instructions(program) for name, program in CLOCK.items()}
-        jobs = {name: [job_instructions(program, ticks.get(name, 0)) for _ in range(3)]
+        stretches = {name: tick_stretches(program) for name, program in CLOCK.items()}
+        jobs = {name: [job_instructions(program, stretches.get(name, [])) for _ in range(3)]
                 for name, program in JOB.items()}
     finally:
         server.terminate()
@@ -147,7 +152,7 @@ def main():
     print(f"| {'':13} | instructions per tick | idle CPU over 10 s (median of 3) |")
     print("|---|---|---|")
     for name in CLOCK:
-        print(f"| {name:13} | {ticks[name] / 1e3:.0f} k | "
+        print(f"| {name:13} | {steady_tick(stretches[name]) / 1e3:.0f} k | "
               f"{median(idle[name], 'idle_cpu_percent'):.3f} % |")
 
     print(f"\nFirst pixels of content with a 45-byte saved file: {median(small, 'painted'):.1f} ms; "
