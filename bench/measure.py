@@ -73,14 +73,20 @@ def steady_tick(stretches):
     return statistics.median(stretches[10:]) if len(stretches) > 10 else 0
 
 
-def job_instructions(program, stretches):
-    """The job's instructions, from start to exit after Return, and the number of
-    clock ticks taken out of them: slowed down by callgrind, the clock can tick
-    before Return, which it never does at full speed. Each is taken out at the
-    cost of the same tick of the idle run."""
-    counts = counted(program)
-    ticks = len(counts) - 1
-    return sum(counts) - sum(stretches[:ticks]), ticks
+def job_instructions(program, tick):
+    """The job's instructions, from start to exit after Return, as a median of
+    runs, and the number of clock ticks taken out of them. Slowed down by
+    callgrind, the clock can tick before Return, which it never does at full
+    speed: runs free of ticks are taken when there are any among five, else
+    each tick is taken out at its steady cost, which is near, not exactly,
+    what it cost the job."""
+    runs = []
+    while len(runs) < 5 and sum(ticks == 0 for _, ticks in runs) < 3:
+        counts = counted(program)
+        ticks = len(counts) - 1
+        runs.append((sum(counts) - ticks * tick, ticks))
+    taken = [run for run in runs if run[1] == 0] or runs
+    return statistics.median(count for count, _ in taken), sum(ticks for _, ticks in taken)
 
 
 def saved_files(folder):
@@ -121,7 +127,8 @@ def main():
             large.append(run(UTILITY, saved=large_file))
         shutil.rmtree(files)
         stretches = {name: tick_stretches(program) for name, program in CLOCK.items()}
-        jobs = {name: [job_instructions(program, stretches.get(name, [])) for _ in range(3)]
+        ticks = {name: steady_tick(stretch) for name, stretch in stretches.items()}
+        jobs = {name: job_instructions(program, ticks.get(name, 0))
                 for name, program in JOB.items()}
     finally:
         server.terminate()
@@ -139,20 +146,20 @@ def main():
               f"{median(runs[name], 'written'):.1f} | {job:.1f} | {peak / 1024:.1f} MiB | "
               f"{job / median(qt, 'ended'):.2f} | {peak / median(qt, 'peak_kib'):.2f} |")
 
-    instructions = {name: statistics.median(count for count, _ in runs)
-                    for name, runs in jobs.items()}
-    print("\nInstructions, main process, start to exit after Return (callgrind, median of 3):\n")
+    instructions = {name: count for name, (count, _) in jobs.items()}
+    print("\nInstructions, main process, start to exit after Return (callgrind, median of"
+          " three runs free of clock ticks where there are):\n")
     print(f"| {'':10} | instructions | / bare Qt | clock ticks taken out |")
     print("|---|---|---|---|")
     for name, count in instructions.items():
         print(f"| {name:10} | {count / 1e6:.1f} M | {count / instructions['bare Qt']:.2f} | "
-              f"{sum(taken for _, taken in jobs[name])} |")
+              f"{jobs[name][1]} |")
 
     print("\nThe clock, against a bare Qt line edit set every second:\n")
     print(f"| {'':13} | instructions per tick | idle CPU over 10 s (median of 3) |")
     print("|---|---|---|")
     for name in CLOCK:
-        print(f"| {name:13} | {steady_tick(stretches[name]) / 1e3:.0f} k | "
+        print(f"| {name:13} | {ticks[name] / 1e3:.0f} k | "
               f"{median(idle[name], 'idle_cpu_percent'):.3f} % |")
 
     print(f"\nFirst pixels of content with a 45-byte saved file: {median(small, 'painted'):.1f} ms; "
