@@ -1,6 +1,6 @@
 // Times the main job of a program from outside it, on the X server in
-// DISPLAY: start in a folder, the window's first pixels, Return pressed, both
-// files written, the process ended. Prints one line of JSON.
+// DISPLAY: start in a folder, the window's first pixels of content, Return
+// pressed, both files written, the process ended. Prints one line of JSON.
 //
 // Usage: harness FOLDER [--idle SECONDS] PROGRAM [ARGUMENT...]
 //   --idle: before pressing Return, leave the window open for two seconds to
@@ -121,12 +121,13 @@ int main(int argc, char *argv[])
     }
     const double mapped = millisecondsSince(start);
 
-    // Its first pixels: the centre is no longer the black of the bare screen.
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
+    // Its first pixels of content: the face of the button that Return presses,
+    // which every program measured has at the same place, is no longer the
+    // black of the bare screen. Being mapped is not enough: a Qt program that
+    // has not loaded its fonts yet loads them between mapping and painting.
+    const int faceX = 96 + 8, faceY = 488 + 8;
     for (;;) {
-        XImage *image = XGetImage(display, window, attributes.width / 2, attributes.height / 2, 1,
-                                  1, AllPlanes, ZPixmap);
+        XImage *image = XGetImage(display, window, faceX, faceY, 1, 1, AllPlanes, ZPixmap);
         const unsigned long pixel = image ? XGetPixel(image, 0, 0) : 0;
         if (image)
             XDestroyImage(image);

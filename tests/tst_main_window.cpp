@@ -7,12 +7,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -165,6 +167,25 @@ private Q_SLOTS:
         }
         if (auto *edit = qobject_cast<QLineEdit *>(control))
             QCOMPARE(edit->text(), text);
+    }
+
+    // Every family the window asks for is installed, so that no fallback search
+    // is paid for at each size, and its texts are drawn in the first of them.
+    void fontsAskedForAreInstalled()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        QList<QWidget *> controls = form.findChildren<QWidget *>(
+            QRegularExpression(QStringLiteral("^(Label|Button|Edit|GroupBox|RadioButton)")));
+        controls.append(&form);
+        for (const QWidget *control : std::as_const(controls)) {
+            const QStringList families = control->font().families();
+            QVERIFY(!families.isEmpty());
+            for (const QString &family : families)
+                QVERIFY2(QFontDatabase::families().contains(family, Qt::CaseInsensitive),
+                         qPrintable(control->objectName() + QStringLiteral(": ") + family));
+            QCOMPARE(QFontInfo(control->font()).family(), families.first());
+        }
     }
 
     void windowAndCreationOrder()

@@ -13,8 +13,9 @@ test_packages=(xvfb openbox xdotool imagemagick x11-utils libglib2.0-bin weston
     libclang-rt-14-dev clang-format clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
-# these.
-bench_packages=(xvfb python3 libx11-dev libxtst-dev)
+# the X libraries; it runs under a session bus and counts instructions with
+# callgrind.
+bench_packages=(xvfb python3 libx11-dev libxtst-dev dbus valgrind)
 
 # Prints whichever of the named packages are not installed, one a line.
 missing_packages() {

@@ -2,6 +2,7 @@
 #include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
+#include "GroupBoxFrameStyle.h"
 #include "HelpAndVersion.h"
 #include "Unit1.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     displayGuard.reset();
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
+    QApplication::setStyle(new ui::GroupBoxFrameStyle);
     // The window's font is every control's starting point and the error
     // boxes' font, so no other font has to be loaded.
     QApplication::setFont(ui::dialogFont(11));

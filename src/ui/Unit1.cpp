@@ -43,13 +43,15 @@ Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPi
     return widget;
 }
 
-// Headings size themselves to their text and are painted opaque.
+// Headings size themselves to their text, straight from the font's metrics
+// (the label's size hint costs a layout pass), and are painted opaque.
+// textFlags: Qt::TextShowMnemonic for a heading that gets a buddy.
 QLabel *addLabel(QWidget *parent, QLatin1StringView name, QPoint topLeft, const QString &text,
-                 int fontPixelSize)
+                 int fontPixelSize, int textFlags = 0)
 {
     auto *label = place(new QLabel(text, parent), name, QRect(topLeft, QSize()), fontPixelSize);
     label->setAutoFillBackground(true);
-    label->resize(label->sizeHint());
+    label->resize(label->fontMetrics().size(textFlags, text));
     return label;
 }
 
@@ -130,7 +132,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     Image1->setPixmap(artwork::gearWheelsPicture(devicePixelRatioF()));
     Image1->setAccessibleName(u"Two gear wheels"_s);
     Image1->setAccessibleDescription(u"Two blue gear wheels, the utility's emblem"_s);
-    Label3 = addLabel(canvas, "Label3"_L1, {48, 128}, u"Date&&Time Sync."_s, 19);
+    Label3 =
+        addLabel(canvas, "Label3"_L1, {48, 128}, u"Date&&Time Sync."_s, 19, Qt::TextShowMnemonic);
     Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, motion.heading, 19);
     Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, frequency.heading, 19);
     Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, frameSize.heading, 19);
@@ -143,7 +146,6 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
-    Label3->resize(Label3->sizeHint());
 
     GroupBox7 = addGroupBox(canvas, motion, {472, 328, 385, 49});
     RadioButton19 = addRadioButton(GroupBox7, motion.buttons[0], {56, 19, 113, 17});
