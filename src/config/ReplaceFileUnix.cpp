@@ -133,7 +133,7 @@ bool oldFileAllowsReplacing(int folder, const char *fileName, std::optional<mode
     struct stat status;
     if (::fstatat(folder, fileName, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
         return true;
-    mode = status.st_mode & 07777;
+    mode = status.st_mode & 0777;
     return ::faccessat(folder, fileName, W_OK, AT_EACCESS) == 0 || errno != EACCES;
 }
 
