@@ -9,7 +9,7 @@ run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayla
 # package, a screen reader's view (AT-SPI), clang with its sanitizer and fuzzer
 # runtimes, and clang-format and clang-tidy to hold the sources to their style.
 test_packages=(xvfb openbox xdotool imagemagick x11-utils libglib2.0-bin weston
-    desktop-file-utils appstream dpkg-dev lintian python3 dbus at-spi2-core python3-pyatspi clang
+    desktop-file-utils appstream dpkg-dev lintian strace python3 dbus at-spi2-core python3-pyatspi clang
     libclang-rt-14-dev clang-format clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
