@@ -21,9 +21,11 @@ check_install_tree() {
     grep -qx 'MimeType=inode/directory;' "$prefix/share/applications/$app_id.folder.desktop" ||
         fail "the folder action is not offered for folders"
 
-    out=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+    # --strict fails on any issue but a pedantic hint, which fails on its tag;
+    # the summary line's wording and symbol follow the locale.
+    out=$(appstreamcli validate --no-net --strict --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
         fail "appstreamcli validate failed: $out"
-    [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate said: $out"
+    ! grep -q '^[A-Z]: ' <<<"$out" || fail "appstreamcli validate said: $out"
 
     zcat "$prefix/share/man/man1/action-dvr-setup.1.gz" | grep -q '^\.TH ACTION-DVR-SETUP 1 ' ||
         fail "no manual page"

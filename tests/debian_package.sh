@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The .deb that `cpack -G DEB` makes: its dependencies worked out from the
-# binary, its contents, that lintian finds nothing to say and apt can install
-# it here, and that the packaged program does the main job.
+# The .deb that tools/package makes, built in BUILD_DIR/package: its
+# dependencies worked out from the binary, its hardening, its contents, that
+# lintian finds nothing to say and apt can install it here, and that the
+# packaged program does the main job.
 # Usage: debian_package.sh BUILD_DIR
 set -euo pipefail
 build_dir=$1
@@ -10,9 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >/dev/null
-package=$(echo "$work"/out/action-dvr-setup_*_*.deb)
-[ -f "$package" ] || fail "cpack made no package"
+"$here/../tools/package" "$build_dir/package"
+package=$(echo "$build_dir"/package/action-dvr-setup_*_*.deb)
+[ -f "$package" ] || fail "tools/package made no package"
 dpkg-deb -x "$package" "$work/root"
 
 depends=$(dpkg-deb -f "$package" Depends)
@@ -23,17 +24,14 @@ done
 [[ "$depends" != *libqt6svg* && "$depends" != *libqt6test* ]] || fail "Depends has more than it needs: $depends"
 [ "$(dpkg-deb -f "$package" Recommends)" = qt6-wayland ] || fail "it does not recommend qt6-wayland"
 
-# The sanitizers' build is not one to ship, and lacks the hardening on purpose.
-if ! grep -qx 'SANITIZE:BOOL=ON' "$build_dir/CMakeCache.txt"; then
-    # Lintian reports a missing bindnow only at the info level. It says the
-    # same of fortified functions where no call could be fortified (a size
-    # known only at run time), so that one proves nothing either way.
-    report=$(lintian --display-info "$package" 2>/dev/null) || fail "lintian failed: $report"
-    report=$(grep -E '^[EW]: |hardening-no-(bindnow|relro|pie)' <<<"$report") &&
-        fail "lintian says: $report"
-    readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_fail >/dev/null ||
-        fail "the program is built without the stack protector"
-fi
+# Lintian reports a missing bindnow only at the info level. It says the same
+# of fortified functions where no call could be fortified (a size known only
+# at run time), so that one proves nothing either way.
+report=$(lintian --display-info "$package" 2>/dev/null) || fail "lintian failed: $report"
+report=$(grep -E '^[EW]: |hardening-no-(bindnow|relro|pie)' <<<"$report") &&
+    fail "lintian says: $report"
+readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_fail >/dev/null ||
+    fail "the program is built without the stack protector"
 
 apt-get install --simulate "$package" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
 

@@ -27,11 +27,32 @@ client_geometry() {
         s/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
 }
 
+# start_window_manager [OPENBOX_OPTION...]: openbox, so that the window has a
+# frame to fit its design to; returns once it manages the screen.
+start_window_manager() {
+    openbox "$@" >/dev/null 2>&1 &
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break; sleep 0.1; done
+}
+
+# outer_geometry WINDOW: sets X, Y, WIDTH and HEIGHT to the window's outer
+# bounds on the screen, the window manager's frame included, and framed to
+# "yes" once the window manager has reported that frame.
+outer_geometry() {
+    local left right top bottom
+    client_geometry "$1"
+    IFS=', ' read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
+    framed=${left:+yes}
+    X=$((X - ${left:-0})) Y=$((Y - ${top:-0}))
+    WIDTH=$((WIDTH + ${left:-0} + ${right:-0})) HEIGHT=$((HEIGHT + ${top:-0} + ${bottom:-0}))
+}
+
+# The stamp is local time: a zone far from UTC, with daylight saving time,
+# written out so that it needs no time zone data (St. John's, Newfoundland).
+export TZ=NST3:30NDT,M3.2.0,M11.1.0
+
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_x_session
-# A window manager, so that the window has a frame to fit its design to.
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break; sleep 0.1; done
+start_window_manager
 
 # A name that a careless quoting in the entry would split or expand.
 folder="$work/card \"\$1\" 'x'"
@@ -51,14 +72,13 @@ window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver
 
 # The designed bounds are the outer ones, frame included.
 for _ in $(seq 50); do
-    client_geometry "$window"
-    IFS=', ' read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.* = //p')
-    outer="$((X - ${left:-0})),$((Y - ${top:-0})) $((WIDTH + ${left:-0} + ${right:-0}))x$((HEIGHT + ${top:-0} + ${bottom:-0}))"
+    outer_geometry "$window"
+    outer="$X,$Y ${WIDTH}x$HEIGHT"
     [ "$outer" = "181,142 929x606" ] && break
     sleep 0.1
 done
 [ "$outer" = "181,142 929x606" ] || fail "the window's outer bounds are $outer, not 181,142 929x606"
-[ -n "${left:-}" ] || fail "the window manager reported no frame"
+[ -n "$framed" ] || fail "the window manager reported no frame"
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$menu_entry")
 # WM_CLASS(STRING) = "instance", "class"
 window_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
@@ -101,23 +121,33 @@ cmp -s setting.txt <(printf '%s' "$expected_setting") || fail "setting.txt holds
 [ "$(ls -A | wc -l)" -eq 2 ] || fail "the folder holds more than the two files: $(ls -A)"
 echo "PASS: group boxes sky blue, both files written byte for byte ($stamp)"
 
-# On a screen smaller than the designed window, the window fits the screen
-# and "Default setting", partly scrolled out of view, takes a click.
+# On a screen smaller than the designed window, with a panel's room kept free
+# at the bottom, the window with its frame fits the room left, and "Default
+# setting", partly scrolled out of view, takes a click.
 cd /
 stop_x_session
 XVFB_SCREEN=800x600x24 start_x_session
+sed 's|<bottom>0</bottom>|<bottom>48</bottom>|' /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+start_window_manager --config-file "$work/rc.xml"
+read -r area_x area_y area_width area_height < <(xprop -root _NET_WORKAREA | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
+[ "$area_height" = 552 ] || fail "the window manager keeps no room for a panel: work area ${area_width}x$area_height"
 mkdir "$work/folder"
 cd "$work/folder"
 "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear on the small screen"
-client_geometry "$window"
-((X >= 0 && Y >= 0 && X + WIDTH <= 800 && Y + HEIGHT <= 600)) ||
-    fail "the window lies at $X,$Y, ${WIDTH}x$HEIGHT, outside the 800x600 screen"
+for _ in $(seq 50); do
+    outer_geometry "$window"
+    [ -n "$framed" ] && ((X >= area_x && Y >= area_y && X + WIDTH <= area_x + area_width &&
+        Y + HEIGHT <= area_y + area_height)) && break
+    sleep 0.1
+done
+((X >= area_x && Y >= area_y && X + WIDTH <= area_x + area_width && Y + HEIGHT <= area_y + area_height)) ||
+    fail "the window lies at $X,$Y, ${WIDTH}x$HEIGHT, outside the work area $area_x,$area_y ${area_width}x$area_height"
 xdotool mousemove --window "$window" 690 504 click 1
 timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after a click on Default setting"
 wait "$app" || fail "the program ended with status $?"
 app=
 [ "$(cat "Save Config.txt")" == "$expected_saved" ] || fail "Save Config.txt holds: $(od -c "Save Config.txt")"
-echo "PASS: the window fits an 800x600 screen and its buttons take clicks"
+echo "PASS: the window fits an 800x600 screen beside a panel and its buttons take clicks"

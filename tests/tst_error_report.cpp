@@ -76,7 +76,8 @@ private Q_SLOTS:
     }
 
     // The box the user meets, read while it is open: markup in a folder's
-    // name must show as it is, not be rendered.
+    // name must show as it is, not be rendered, and the title comes from the
+    // name the program was started under.
     void realBox()
     {
         const QString text =
@@ -100,7 +101,9 @@ private Q_SLOTS:
         ui::showErrorBox(text);
         QCOMPARE(icon, QMessageBox::Critical);
         QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(title, QStringLiteral("tst_error_report"));
+        // Renamed copies of this test say which title their name gives.
+        QCOMPARE(title,
+                 qEnvironmentVariable("EXPECTED_BOX_TITLE", QStringLiteral("tst_error_report")));
         QCOMPARE(shown, text);
         QCOMPARE(buttons, QList{QMessageBox::Ok});
     }

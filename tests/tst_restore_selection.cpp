@@ -104,6 +104,16 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("Disable"), QStringLiteral("2160P"),
                            QStringLiteral("50Hz")}
             << restored << QString();
+        QTest::newRow("LF LF leaves an empty line 2")
+            << QByteArray("MotionSensitivity=0\n\nVideoSize=2\nFlicker=0")
+            << QStringList{QStringLiteral("Disable"), QStringLiteral("2160P"),
+                           QStringLiteral("50Hz")}
+            << restored << QString();
+        QTest::newRow("CR CR leaves an empty line 2")
+            << QByteArray("MotionSensitivity=0\r\rVideoSize=2\rFlicker=0")
+            << QStringList{QStringLiteral("Disable"), QStringLiteral("2160P"),
+                           QStringLiteral("50Hz")}
+            << restored << QString();
         QTest::newRow("empty file") << QByteArray() << defaults << designCaption
                                     << QStringLiteral("List index out of bounds (0)");
         QTest::newRow("one line break") << QByteArray("\r\n") << defaults << QString()

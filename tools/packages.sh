@@ -3,15 +3,19 @@
 # To build and start the utility; the last lets it run natively on Wayland.
 run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayland)
 
-# Added to run the tests: a real X server with a window manager, real input
-# and screenshots, a window's properties, a file manager's way of starting a
-# desktop entry, a headless Wayland compositor, the checkers of the install
-# tree and the Debian package, a tracer for the syncs, a screen reader's view
-# (AT-SPI), clang with its sanitizer and fuzzer runtimes, and clang-format and
-# clang-tidy to hold the sources to their style.
-test_packages=(xvfb openbox xdotool imagemagick x11-utils libglib2.0-bin weston
-    desktop-file-utils appstream dpkg-dev lintian strace python3 dbus at-spi2-core
-    python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
+# Added to build the Debian package: the hardening flags, the dependencies
+# worked out from the binary (dpkg-dev), and the file type checks of cpack.
+package_packages=(dpkg-dev file)
+
+# Added to run the tests: the package's own, a real X server with a window
+# manager, real input and screenshots, a window's properties, a file manager's
+# way of starting a desktop entry, a headless Wayland compositor, the checkers
+# of the install tree and the Debian package, a tracer for the syncs, a screen
+# reader's view (AT-SPI), clang with its sanitizer and fuzzer runtimes, and
+# clang-format and clang-tidy to hold the sources to their style.
+test_packages=("${package_packages[@]}" xvfb openbox xdotool imagemagick x11-utils
+    libglib2.0-bin weston desktop-file-utils appstream lintian strace python3 dbus
+    at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # the X libraries; it runs under a session bus and counts instructions with
@@ -27,12 +31,13 @@ missing_packages() {
     done
 }
 
-# Installs the named packages, with sudo when not run as root.
+# Installs the named packages, with sudo when not run as root (on the
+# command line, which sudo's env_reset keeps, so debconf asks nothing).
 install_packages() {
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+    local as_root=(env)
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
 }
 
 # Installs whichever of the named packages are missing, and nothing when none are.
