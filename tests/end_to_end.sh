@@ -19,6 +19,15 @@ colour_at() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
 }
 
+# window_names PID: the names of the process's visible windows, quoted, so
+# that a failure says whether an error box stands in the way.
+window_names() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$window")"
+    done
+}
+
 # client_geometry WINDOW: sets X, Y, WIDTH and HEIGHT to the window's client
 # area on the screen. (xdotool counts a window manager's frame in twice.)
 client_geometry() {
@@ -100,7 +109,8 @@ done
 
 xdotool windowfocus --sync "$window"
 xdotool key Return
-timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Enter"
+timeout 20 tail --pid="$app" -f /dev/null ||
+    fail "the program did not end after Enter; its windows: $(window_names "$app")"
 # Started through the entry, the program is not this shell's child.
 [ -n "$folder_action" ] || wait "$app" || fail "the program ended with status $?"
 app=
@@ -146,7 +156,8 @@ done
 ((X >= area_x && Y >= area_y && X + WIDTH <= area_x + area_width && Y + HEIGHT <= area_y + area_height)) ||
     fail "the window lies at $X,$Y, ${WIDTH}x$HEIGHT, outside the work area $area_x,$area_y ${area_width}x$area_height"
 xdotool mousemove --window "$window" 690 504 click 1
-timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after a click on Default setting"
+timeout 20 tail --pid="$app" -f /dev/null ||
+    fail "the program did not end after a click on Default setting; its windows: $(window_names "$app")"
 wait "$app" || fail "the program ended with status $?"
 app=
 [ "$(cat "Save Config.txt")" == "$expected_saved" ] || fail "Save Config.txt holds: $(od -c "Save Config.txt")"
