@@ -2,11 +2,12 @@
 # The main job as a user does it: an installed program on a real X server,
 # started in an empty folder under a window manager, its outer bounds and its
 # group boxes checked, Enter pressed with real X input, both files checked byte
-# for byte, and the window matched to its desktop entry. With the folder action's desktop entry, the
-# program is started as a file manager starts it on a folder: by the entry,
-# from elsewhere. Then a start on an 800x600 screen, where the window must fit
-# and its buttons take clicks.
-# Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION_ENTRY]
+# for byte, and the window matched to its desktop entry. With the file
+# managers' folder action, the program is started from elsewhere as PCManFM and
+# Caja start it on a folder: the action's command line with the folder's path,
+# quoted for the shell, for %f, split by GLib's rules. Then a start on an
+# 800x600 screen, where the window must fit and its buttons take clicks.
+# Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION]
 set -euo pipefail
 program=$1
 folder_action=${2:-}
@@ -33,16 +34,26 @@ start_x_session
 openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break; sleep 0.1; done
 
-# A name that a careless quoting in the entry would split or expand.
-folder="$work/card \"\$1\" 'x'"
+# A name that a careless quoting in the action would split or expand.
+folder="$work/card \"\$1\" 'x' \$HOME \`id\`"
 mkdir "$folder" "$work/elsewhere"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
 if [ -n "$folder_action" ]; then
     cd "$work/elsewhere"
-    PATH="$(dirname "$program"):$PATH" gio launch "$folder_action" "$folder"
+    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 - "$folder_action" "$folder" <<'EOF'
+import sys
+from gi.repository import GLib
+
+action = GLib.KeyFile()
+action.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+profile = "X-Action-Profile " + action.get_string_list("Desktop Entry", "Profiles")[0]
+command = action.get_string(profile, "Exec").replace("%f", GLib.shell_quote(sys.argv[2]))
+GLib.spawn_command_line_async(command)
+EOF
 else
     cd "$folder"
-    "$program" &
+    # Qt's own options take nothing away from the job.
+    "$program" -platform xcb -display "$DISPLAY" -style fusion &
     app=$!
 fi
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
