@@ -40,6 +40,24 @@ check_install_tree() {
     [ "$after" = "$before" ] ||
         fail "installed, the utility changes what opens folders:"$'\n'"$before"$'\n'"became"$'\n'"$after"
 
+    # Each file manager's folder action starts the utility in the folder.
+    local stub folder action
+    stub=$(mktemp -d)
+    printf '#!/bin/sh\npwd >%s/started\n' "$stub" >"$stub/action-dvr-setup"
+    chmod +x "$stub/action-dvr-setup"
+    folder="$stub/card \"\$1\" 'x' \$HOME \`id\`"
+    mkdir "$folder"
+    for action in file-manager/actions/$app_id.desktop nemo/actions/$app_id.nemo_action \
+        kio/servicemenus/$app_id.desktop; do
+        rm -f "$stub/started"
+        PATH="$stub:$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+            "$prefix/share/$action" "$folder" || fail "$action could not be started"
+        for _ in $(seq 50); do [ -s "$stub/started" ] && break; sleep 0.1; done
+        [ "$(cat "$stub/started")" = "$folder" ] ||
+            fail "$action started the utility in '$(cat "$stub/started")', not in '$folder'"
+    done
+    rm -rf "$stub"
+
     out=$(appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
         fail "appstreamcli validate failed: $out"
     [ "$out" = "✔ Validation was successful." ] || fail "appstreamcli validate said: $out"

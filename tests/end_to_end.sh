@@ -2,11 +2,10 @@
 # The main job as a user does it: an installed program on a real X server,
 # started in an empty folder under a window manager, its outer bounds and its
 # group boxes checked, Enter pressed with real X input, both files checked byte
-# for byte, and the window matched to its desktop entry. With the file
-# managers' folder action, the program is started from elsewhere as PCManFM and
-# Caja start it on a folder: the action's command line with the folder's path,
-# quoted for the shell, for %f, split by GLib's rules. Then a start on an
-# 800x600 screen, where the window must fit and its buttons take clicks.
+# for byte, and the window matched to its desktop entry. With a folder action,
+# the program is started on the folder from elsewhere, as the action's file
+# manager starts it. Then a start on an 800x600 screen, where the window must
+# fit and its buttons take clicks.
 # Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION]
 set -euo pipefail
 program=$1
@@ -40,16 +39,8 @@ mkdir "$folder" "$work/elsewhere"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
 if [ -n "$folder_action" ]; then
     cd "$work/elsewhere"
-    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 - "$folder_action" "$folder" <<'EOF'
-import sys
-from gi.repository import GLib
-
-action = GLib.KeyFile()
-action.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
-profile = "X-Action-Profile " + action.get_string_list("Desktop Entry", "Profiles")[0]
-command = action.get_string(profile, "Exec").replace("%f", GLib.shell_quote(sys.argv[2]))
-GLib.spawn_command_line_async(command)
-EOF
+    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+        "$folder_action" "$folder"
 else
     cd "$folder"
     # Qt's own options take nothing away from the job.

@@ -92,7 +92,7 @@ qt_options=(-platform offscreen -style fusion --style=fusion -reverse -qwindowge
     -display :0 --display :0 -geometry 10x10 -title t -name n -visual 0 -nograb -dograb)
 while IFS='|' read -r case arguments expected; do
     read -ra arguments <<<"$arguments"
-    message=$(XDG_RUNTIME_DIR="$folder/runtime" "$program" "${arguments[@]}" 2>&1 >/dev/null)
+    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" "${arguments[@]}" 2>&1 >/dev/null)
     code=$?
     [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: $expected"$'\n'"Try 'action-dvr-setup --help' for more information." ] ||
         failed "$case: status $code, said:"$'\n'"$message"
