@@ -9,17 +9,54 @@ png_side() { # the width and height a PNG's header gives, as WxH
     echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
 }
 
+# folder_opener DATA_DIRS: the program that opens folders, as GLib and then
+# xdg-mime pick it from these data folders alone, with no mimeapps.list.
+folder_opener() {
+    local home
+    home=$(mktemp -d)
+    env -i PATH="$PATH" HOME="$home" XDG_CONFIG_HOME="$home" XDG_CONFIG_DIRS="$home" \
+        XDG_DATA_HOME="$home" XDG_DATA_DIRS="$1" \
+        bash -c 'gio mime inode/directory | head -1 && xdg-mime query default inode/directory'
+    rm -rf "$home"
+}
+
 check_install_tree() {
     local prefix=$1 out side
     [ -x "$prefix/bin/action-dvr-setup" ] || fail "no bin/action-dvr-setup"
 
-    for entry in "$app_id" "$app_id.folder"; do
-        out=$(desktop-file-validate "$prefix/share/applications/$entry.desktop" 2>&1) ||
-            fail "desktop-file-validate failed on $entry: $out"
-        [ -z "$out" ] || fail "desktop-file-validate said on $entry: $out"
+    out=$(desktop-file-validate "$prefix/share/applications/$app_id.desktop" 2>&1) ||
+        fail "desktop-file-validate failed: $out"
+    [ -z "$out" ] || fail "desktop-file-validate said: $out"
+
+    # Its entries ahead of the system's, indexed as Debian's trigger does, and
+    # its program on the path, the utility leaves opening folders to the file
+    # manager.
+    update-desktop-database "$prefix/share/applications"
+    local before after
+    before=$(folder_opener /usr/share)
+    [[ "$before" == *.desktop$'\n'*.desktop ]] ||
+        fail "no file manager here opens folders (pcmanfm would):"$'\n'"$before"
+    after=$(PATH="$prefix/bin:$PATH" folder_opener "$prefix/share:/usr/share")
+    [ "$after" = "$before" ] ||
+        fail "installed, the utility changes what opens folders:"$'\n'"$before"$'\n'"became"$'\n'"$after"
+
+    # Each file manager's folder action starts the utility in the folder.
+    local stub folder action
+    stub=$(mktemp -d)
+    printf '#!/bin/sh\npwd >%s/started\n' "$stub" >"$stub/action-dvr-setup"
+    chmod +x "$stub/action-dvr-setup"
+    folder="$stub/card \"\$1\" 'x' \$HOME \`id\`"
+    mkdir "$folder"
+    for action in file-manager/actions/$app_id.desktop nemo/actions/$app_id.nemo_action \
+        kio/servicemenus/$app_id.desktop; do
+        rm -f "$stub/started"
+        PATH="$stub:$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+            "$prefix/share/$action" "$folder" || fail "$action could not be started"
+        for _ in $(seq 50); do [ -s "$stub/started" ] && break; sleep 0.1; done
+        [ "$(cat "$stub/started")" = "$folder" ] ||
+            fail "$action started the utility in '$(cat "$stub/started")', not in '$folder'"
     done
-    grep -qx 'MimeType=inode/directory;' "$prefix/share/applications/$app_id.folder.desktop" ||
-        fail "the folder action is not offered for folders"
+    rm -rf "$stub"
 
     # --strict fails on any issue but a pedantic hint, which fails on its tag;
     # the summary line's wording and symbol follow the locale.

@@ -35,7 +35,7 @@ readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_f
 
 apt-get install --simulate "$package" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
 
-[ "$(dpkg-deb -c "$package" | grep -vc '/$')" -eq 14 ] ||
+[ "$(dpkg-deb -c "$package" | grep -vc '/$')" -eq 16 ] ||
     fail "unexpected contents: $(dpkg-deb -c "$package")"
 source "$here/check_install_tree.sh"
 check_install_tree "$work/root/usr"

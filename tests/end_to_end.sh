@@ -2,11 +2,11 @@
 # The main job as a user does it: an installed program on a real X server,
 # started in an empty folder under a window manager, its outer bounds and its
 # group boxes checked, Enter pressed with real X input, both files checked byte
-# for byte, and the window matched to its desktop entry. With the folder action's desktop entry, the
-# program is started as a file manager starts it on a folder: by the entry,
-# from elsewhere. Then a start on an 800x600 screen, where the window must fit
-# and its buttons take clicks.
-# Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION_ENTRY]
+# for byte, and the window matched to its desktop entry. With a folder action,
+# the program is started on the folder from elsewhere, as the action's file
+# manager starts it. Then a start on an 800x600 screen, where the window must
+# fit and its buttons take clicks.
+# Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION]
 set -euo pipefail
 program=$1
 folder_action=${2:-}
@@ -63,16 +63,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_x_session
 start_window_manager
 
-# A name that a careless quoting in the entry would split or expand.
-folder="$work/card \"\$1\" 'x'"
+# A name that a careless quoting in the action would split or expand.
+folder="$work/card \"\$1\" 'x' \$HOME \`id\`"
 mkdir "$folder" "$work/elsewhere"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
 if [ -n "$folder_action" ]; then
     cd "$work/elsewhere"
-    PATH="$(dirname "$program"):$PATH" gio launch "$folder_action" "$folder"
+    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+        "$folder_action" "$folder"
 else
     cd "$folder"
-    "$program" &
+    # Qt's own options take nothing away from the job.
+    "$program" -platform xcb -display "$DISPLAY" -style fusion &
     app=$!
 fi
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where no window can be opened, the program says why in Qt's own words, with
 # advice where it has some, and ends with status 1; --help and --version
-# answer without any display. Usage: no_display.sh PROGRAM QT_PLUGIN_FOLDER
+# answer without any display, and what the program does not know is refused.
+# Usage: no_display.sh PROGRAM QT_PLUGIN_FOLDER
 set -uo pipefail
 program=$1
 qt_plugins=$2
@@ -66,13 +67,44 @@ for argument in --help "-platform xcb --version"; do
     [ "$code" -eq 0 ] || failed "$argument: status $code, said:"$'\n'"$message"
 done
 message=$(env -u DISPLAY "$program" --version 2>/dev/null)
-[[ "$message" =~ ^action-dvr-setup\ [0-9]+\.[0-9]+$ ]] || failed "--version said: $message"
+[[ "$message" =~ ^action-dvr-setup\ [0-9]+\.[0-9]+$'\n'Copyright\ \(C\)\ [0-9]{4}\ The\ action-dvr-setup\ developers$'\n'License\ MIT ]] ||
+    failed "--version said: $message"
+[[ "$message" == *'THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND'* ]] ||
+    failed "--version does not say there is no warranty"
 message=$(env -u DISPLAY "$program" --help 2>/dev/null)
 for needed in "Usage: action-dvr-setup" "setting.txt" "Save Config.txt" "current folder" \
     "Create configuration file" "Default setting" "Exit status"; do
     [[ "$message" == *"$needed"* ]] || failed "--help does not mention '$needed'"
 done
+[[ "$message" == *$'\n'"Report bugs to: developers@actiondvr.org" ]] || failed "--help does not end with where to report bugs"
+for argument in --help --version; do
+    message=$(env -u DISPLAY "$program" "$argument" 2>&1 >/dev/full)
+    code=$?
+    [ "$code" -eq 1 ] && [ "$message" == "action-dvr-setup: write error: No space left on device" ] ||
+        failed "$argument on a full disk: status $code, said:"$'\n'"$message"
+done
+
+# What Qt does not take is refused before any window opens, however many of
+# Qt's options come first: those of every platform, and those only X11 takes.
+mkdir -m 700 "$folder/runtime"
+qt_options=(-platform offscreen -style fusion --style=fusion -reverse -qwindowgeometry 10x10
+    -qwindowtitle t -session s -stylesheet /dev/null -qmljsdebugger=port:1
+    -display :0 --display :0 -geometry 10x10 -title t -name n -visual 0 -nograb -dograb)
+while IFS='|' read -r case arguments expected; do
+    read -ra arguments <<<"$arguments"
+    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" "${arguments[@]}" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: $expected"$'\n'"Try 'action-dvr-setup --help' for more information." ] ||
+        failed "$case: status $code, said:"$'\n'"$message"
+done <<EOF
+an unknown long option|-platform offscreen --bogus|unrecognized option '--bogus'
+an unknown short option|-platform offscreen -x|unrecognized option '-x'
+a folder|-platform offscreen /media/card|extra operand '/media/card'
+a lone dash|-platform offscreen -|extra operand '-'
+Qt's options first|${qt_options[*]} --bogus|unrecognized option '--bogus'
+Qt's options after it|-platform offscreen -bogus ${qt_options[*]}|unrecognized option '-bogus'
+EOF
 
 [ -z "$(ls -A)" ] || failed "files were written: $(ls -A)"
-[ $status -ne 0 ] || echo "PASS: each start-up failure names its cause in a line or two, with status 1; --help and --version answer"
+[ $status -ne 0 ] || echo "PASS: each start-up failure names its cause in a line or two, with status 1; --help and --version answer; unknown arguments are refused"
 exit $status

@@ -1,9 +1,9 @@
 #include "AccessibleWindow.h"
+#include "CommandLine.h"
 #include "DialogFont.h"
 #include "DisplayGuard.h"
 #include "ErrorReport.h"
 #include "GroupBoxFrameStyle.h"
-#include "HelpAndVersion.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -16,8 +16,8 @@
 
 int main(int argc, char *argv[])
 {
-    if (app::answerHelpOrVersion(argc, argv))
-        return 0;
+    if (const auto status = app::answerHelpOrVersion(argc, argv))
+        return *status;
 #ifdef Q_OS_UNIX
     // A write past the user's file size limit must fail like any other, and be
     // reported, instead of ending the program.
@@ -26,6 +26,8 @@ int main(int argc, char *argv[])
     std::optional<ui::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
     displayGuard.reset();
+    if (const auto status = app::refuseLeftOverArguments(argc, argv))
+        return *status;
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     QApplication::setStyle(new ui::GroupBoxFrameStyle);

@@ -1,0 +1,120 @@
+#include "CommandLine.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr const char program[] = "action-dvr-setup";
+
+// data/action-dvr-setup.1.in says the same at more length: keep the two in step.
+constexpr const char usage[] = R"(Usage: action-dvr-setup [--help | --version]
+
+Prepares setting.txt, the settings file of an Action DVR video recorder, in
+the current folder. Pick motion detection, the light-source frequency and the
+video frame size in the window, then press one of its buttons:
+
+  Create configuration file  writes setting.txt and Save Config.txt with the
+                             selection and the current date and time into the
+                             current folder, then ends
+  Default setting            writes both files with the defaults (motion
+                             detection on, 50 Hz, 2160P), then ends
+  Exit                       writes nothing and ends
+
+Save Config.txt remembers the selection: the next start in the same folder
+shows it again. When a file cannot be saved, the window says which and why and
+stays open.
+
+Options:
+  --help     print this help and exit
+  --version  print the version, copyright and licence and exit
+The options of every Qt program, such as -platform, -display, -style and
+-reverse, work as Qt documents them; any other argument is refused.
+
+Exit status:
+  0  the window was closed
+  1  no window could be opened, the program could not start, or the answer
+     to --help or --version could not be written
+  2  an option or argument that the program does not know
+
+Report bugs to: developers@actiondvr.org
+)";
+
+// As LICENSE and data/copyright state them.
+constexpr const char version[] = "action-dvr-setup " APP_VERSION R"(
+Copyright (C) 2026 The action-dvr-setup developers
+License MIT: you are free to use, change and redistribute it, keeping the
+copyright and licence notices with every copy.
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT.
+)";
+
+// An answer lost to a full disk or a closed output must not pass for one.
+int print(const char *text)
+{
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0)
+        return EXIT_SUCCESS;
+    std::fprintf(stderr, "%s: write error: %s\n", program, std::strerror(errno));
+    return EXIT_FAILURE;
+}
+
+struct X11Option {
+    std::string_view name;
+    bool takesValue;
+};
+
+// Only Qt's X11 platform takes these out of the command line; every other
+// platform leaves them there and ignores them, and so does the utility, so
+// that a start written for X11 works on Wayland too.
+constexpr X11Option x11Options[] = {{"-display", true}, {"-geometry", true}, {"-title", true},
+                                    {"-name", true},    {"-visual", true},   {"-nograb", false},
+                                    {"-dograb", false}};
+
+const X11Option *findX11Option(std::string_view argument)
+{
+    // Qt takes "--display" for "-display".
+    if (argument.starts_with("--"))
+        argument.remove_prefix(1);
+    const auto *found = std::find_if(std::begin(x11Options), std::end(x11Options),
+                                     [argument](const X11Option &x) { return x.name == argument; });
+    return found == std::end(x11Options) ? nullptr : found;
+}
+
+} // namespace
+
+std::optional<int> answerHelpOrVersion(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return print(usage);
+        if (std::strcmp(argv[i], "--version") == 0)
+            return print(version);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> refuseLeftOverArguments(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (const X11Option *option = findX11Option(argv[i])) {
+            i += option->takesValue ? 1 : 0;
+            continue;
+        }
+        if (argv[i][0] == '-' && argv[i][1] != '\0')
+            std::fprintf(stderr, "%s: unrecognized option '%s'\n", program, argv[i]);
+        else
+            std::fprintf(stderr, "%s: extra operand '%s'\n", program, argv[i]);
+        std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
+        return 2;
+    }
+    return std::nullopt;
+}
+
+} // namespace app
