@@ -8,14 +8,16 @@ run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayla
 package_packages=(dpkg-dev file)
 
 # Added to run the tests: the package's own, a real X server with a window
-# manager, real input and screenshots, a window's properties, a file manager's
-# way of starting a desktop entry, a headless Wayland compositor, the checkers
-# of the install tree and the Debian package, a tracer for the syncs, a screen
-# reader's view (AT-SPI), clang with its sanitizer and fuzzer runtimes, and
-# clang-format and clang-tidy to hold the sources to their style.
+# manager, real input and screenshots, a window's properties, a file manager
+# and the two ways desktops ask for the program that opens folders (GLib's and
+# xdg-utils'), a headless Wayland compositor, the checkers of the install tree
+# and the Debian package, a tracer for the syncs, a screen reader's view
+# (AT-SPI), clang with its sanitizer and fuzzer runtimes, and clang-format and
+# clang-tidy to hold the sources to their style.
 test_packages=("${package_packages[@]}" xvfb openbox xdotool imagemagick x11-utils
-    libglib2.0-bin weston desktop-file-utils appstream lintian strace python3 dbus
-    at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
+    pcmanfm libglib2.0-bin xdg-utils weston desktop-file-utils appstream lintian strace
+    python3 dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format
+    clang-tidy)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # the X libraries; it runs under a session bus and counts instructions with
