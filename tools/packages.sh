@@ -11,7 +11,7 @@ run_packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation qt6-wayla
 # clang-tidy to hold the sources to their style.
 test_packages=(xvfb openbox xdotool imagemagick x11-utils libglib2.0-bin weston
     desktop-file-utils appstream dpkg-dev lintian strace python3 dbus at-spi2-core
-    python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy)
+    python3-pyatspi clang libclang-rt-14-dev clang-format clang-tidy dosfstools fusefat acl)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # the X libraries; it runs under a session bus and counts instructions with

@@ -1,8 +1,10 @@
 #include "Folder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,15 +38,29 @@ Folder Folder::current()
     return folder;
 }
 
-Folder::SavingLock::SavingLock(const Folder &folder) : m_handle(folder.m_handle)
+Folder::SavingLock::SavingLock(const Folder &folder)
 {
-    while (::flock(m_handle, LOCK_EX) != 0 && errno == EINTR) {
+    // Far longer than another save of ours takes, even on a slow card, and
+    // short enough for a window that does not repaint meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::flock(folder.m_handle, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_heldElsewhere = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } else if (errno != EINTR) {
+            return;
+        }
     }
+    m_handle = folder.m_handle;
 }
 
 Folder::SavingLock::~SavingLock()
 {
-    ::flock(m_handle, LOCK_UN);
+    if (m_handle >= 0)
+        ::flock(m_handle, LOCK_UN);
 }
 
 Folder::Folder(Folder &&other) noexcept
