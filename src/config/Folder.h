@@ -59,8 +59,8 @@ public:
 
     enum class Opened { Yes, Absent, Refused };
     // Opens fileName for reading when it is a regular file, or a link to one.
-    // A pipe, device or folder of that name counts as absent; opening never
-    // blocks, and what was checked is what was opened.
+    // A pipe, device or folder of that name counts as absent and is never
+    // opened; opening never blocks, and what was checked is what was opened.
     Opened openRegularFile(const char *fileName, QFile &file) const;
 
 #ifdef Q_OS_UNIX

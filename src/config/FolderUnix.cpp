@@ -85,19 +85,20 @@ Folder::~Folder()
 
 Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
 {
-    // One lookup: the file is opened first and only then looked at, so that
-    // nothing can be swapped in between. Without O_NONBLOCK a pipe would block.
+    // Opening a device has effects of its own (a terminal allocated, a serial
+    // port's board reset, a tape rewound), so only a regular file is opened.
+    struct stat checked;
+    if (::fstatat(m_handle, fileName, &checked, 0) != 0 || !S_ISREG(checked.st_mode))
+        return Opened::Absent;
+    // Without O_NONBLOCK a pipe swapped in meanwhile would block.
     const int descriptor =
         ::openat(m_handle, fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status;
-    if (descriptor < 0) {
-        // The file is there but may not be read: that is an error to show,
-        // unlike a name that is missing or is no regular file.
-        const bool refused =
-            ::fstatat(m_handle, fileName, &status, 0) == 0 && S_ISREG(status.st_mode);
-        return refused ? Opened::Refused : Opened::Absent;
-    }
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (descriptor < 0)
+        return errno == ENOENT ? Opened::Absent : Opened::Refused;
+    // Whatever was swapped in between the check and the open is not read.
+    struct stat opened;
+    if (::fstat(descriptor, &opened) != 0 || opened.st_dev != checked.st_dev ||
+        opened.st_ino != checked.st_ino) {
         ::close(descriptor);
         return Opened::Absent;
     }
