@@ -24,7 +24,7 @@ constexpr QFile::Permissions openToAll =
 // Copied by the kernel, so that a library preloaded to break writes leaves it whole.
 inline QString copyInto(const QTemporaryDir &folder, const QString &file)
 {
-    const QString copy = folder.filePath(QFileInfo(file).fileName());
+    QString copy = folder.filePath(QFileInfo(file).fileName());
     std::error_code error;
     std::filesystem::copy_file(QFile::encodeName(file).toStdString(),
                                QFile::encodeName(copy).toStdString(),
