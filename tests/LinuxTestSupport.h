@@ -1,9 +1,12 @@
 #pragma once
 
-// What the tests need of Linux: other users (setpriv) and mounts (tmpfs).
+// What the tests need of Linux: other users (setpriv) and mounts (tmpfs, FUSE).
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,31 +21,47 @@ namespace testsupport {
 constexpr QFile::Permissions openToAll =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
 
+// Copied by the kernel, so that a library preloaded to break writes leaves it whole.
+inline QString copyInto(const QTemporaryDir &folder, const QString &file)
+{
+    QString copy = folder.filePath(QFileInfo(file).fileName());
+    std::error_code error;
+    std::filesystem::copy_file(QFile::encodeName(file).toStdString(),
+                               QFile::encodeName(copy).toStdString(),
+                               std::filesystem::copy_options::skip_existing, error);
+    return copy;
+}
+
 // Root ignores permission bits, so a case about a folder or file that the user
-// may not touch runs its test function again as nobody, from a copy of this
-// program that nobody may execute. The folder that root prepared (open to all)
-// is passed on in the environment as folderVariable. Returns the child's exit
-// code, or nothing when this already is an unprivileged run that must do the
-// work itself.
+// may not touch runs its test function again as nobody. The build may lie
+// where nobody cannot enter (a clone in /root or in a 0700 home), so nobody
+// runs a copy of this program, and of each preloaded library, from a folder
+// of their own. The folder that root prepared (open to all) is passed on in
+// the environment as folderVariable. Returns the child's exit code, or
+// nothing when this already is an unprivileged run that must do the work
+// itself.
 inline std::optional<int> rerunAsNobody(const char *function, const char *folderVariable,
                                         const QString &folder)
 {
     if (::geteuid() != 0)
         return std::nullopt;
-    static QTemporaryDir programCopy;
-    QFile::setPermissions(programCopy.path(), openToAll);
-    const QString program = programCopy.filePath(QStringLiteral("probe"));
-    // Copied by the kernel, so that a library preloaded to break writes leaves it whole.
-    std::error_code error;
-    std::filesystem::copy_file(
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString(),
-        QFile::encodeName(program).toStdString(), std::filesystem::copy_options::skip_existing,
-        error);
+    static QTemporaryDir nobodysCopies;
+    QFile::setPermissions(nobodysCopies.path(), openToAll);
+    const QString program = copyInto(nobodysCopies, QCoreApplication::applicationFilePath());
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(folderVariable), folder);
+    if (const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
+        !preloaded.isEmpty()) {
+        QStringList copies;
+        for (const QString &library :
+             preloaded.split(QRegularExpression(QStringLiteral("[ :]")), Qt::SkipEmptyParts))
+            copies << copyInto(nobodysCopies, library);
+        environment.insert(QStringLiteral("LD_PRELOAD"), copies.join(u':'));
+    }
     child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(nobodysCopies.path());
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QStringLiteral("setpriv"),
                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -95,6 +114,66 @@ public:
 
 private:
     QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+// Runs a tool quietly, and never under a library preloaded to break writes:
+// that is for the program under test.
+inline bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("LD_PRELOAD"));
+    tool.setProcessEnvironment(environment);
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, arguments);
+    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
+           tool.exitCode() == 0;
+}
+
+// A FAT32 card image mounted through FUSE by fusefat, as cards in some readers
+// and MTP devices are: a file system that refuses modes, owners and extended
+// attributes with ENOSYS or EOPNOTSUPP. Unmounted when it goes.
+class FuseFatCard
+{
+public:
+    FuseFatCard()
+    {
+        QFile image(m_folder.filePath(QStringLiteral("card.img")));
+        m_path = m_folder.filePath(QStringLiteral("card"));
+        m_mounted = image.open(QIODevice::WriteOnly) && image.resize(qint64(40) << 20) &&
+                    QDir().mkdir(m_path) &&
+                    runTool(QStringLiteral("mkfs.vfat"),
+                            {QStringLiteral("-F"), QStringLiteral("32"), image.fileName()}) &&
+                    runTool(QStringLiteral("fusefat"), {QStringLiteral("-o"), QStringLiteral("rw+"),
+                                                        image.fileName(), m_path});
+    }
+    ~FuseFatCard()
+    {
+        if (m_mounted)
+            runTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_path});
+    }
+    FuseFatCard(const FuseFatCard &) = delete;
+    FuseFatCard &operator=(const FuseFatCard &) = delete;
+
+    // Why no FUSE file system can be mounted here, or nothing when one can.
+    static std::optional<QString> whyUnavailable()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
+            return QStringLiteral(
+                "/dev/fuse is missing here, so no FUSE file system can be mounted");
+        if (::access("/dev/fuse", R_OK | W_OK) != 0)
+            return QStringLiteral("/dev/fuse may not be opened by this user, so no FUSE file "
+                                  "system can be mounted");
+        return std::nullopt;
+    }
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_path; }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_path;
     bool m_mounted = false;
 };
 

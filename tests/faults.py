@@ -1,8 +1,9 @@
 """The installed program under real faults and bad input, on a real X server:
 a full disk, a folder the user may not write, a file size limit, links planted
-by another user, kills in the middle of a save, the syncs before exit, every
-kind of saved file and one swapped under the starting program. Each case ends
-with what the user sees and the bytes on disk.
+by another user, a lock on the folder that another program keeps, kills in the
+middle of a save, the syncs before exit, every kind of saved file and one
+swapped under the starting program. Each case ends with what the user sees and
+the bytes on disk.
 
 Usage: faults.py PROGRAM FAULTY_IO_LIBRARY"""
 import ctypes
@@ -226,6 +227,32 @@ def planted_links(work):
           f"planted links: the shared folder holds {os.listdir(shared)}")
 
 
+def lock_held_elsewhere(work):
+    print("a lock on the folder held by another program")
+    holders = []
+    if not lacks_root("to hold a lock as another user"):
+        # Anyone who may read a shared drop folder can lock it.
+        shared = prepared_folder(work)
+        os.chmod(shared, 0o1777)
+        holders.append(("another user's lock on a shared folder", shared, [*AS_NOBODY, "flock", "--exclusive"]))
+    own = prepared_folder(work)
+    holders.append(("another program's shared lock on the user's folder", own, ["flock", "--shared"]))
+    for what, folder, lock in holders:
+        holder = subprocess.Popen([*lock, folder, "-c", "echo held; exec sleep 60"], stdout=subprocess.PIPE,
+                                  text=True, start_new_session=True)
+        holder.stdout.readline()
+        process = start(folder)
+        began = time.monotonic()
+        error_box_keeps_window(process, ["Return"], what)
+        took = time.monotonic() - began
+        print(f"  {what}: said and dismissed after {took:.1f} s")
+        check(took < 6, f"{what}: the error box took {took:.1f} s")
+        stop(process)
+        os.killpg(holder.pid, signal.SIGKILL)
+        holder.wait()
+        old_files_kept(folder, what)
+
+
 def killed_while_saving(work):
     print("killed while saving")
     outcomes = {}
@@ -276,6 +303,7 @@ def killed_while_saving(work):
 def synced_before_exit(work):
     print("synced before exit")
     folder = prepared_folder(work, setting=b"old", saved=None)
+    os.chmod(os.path.join(folder, "setting.txt"), 0o600)
     log = os.path.join(work, "strace.log")
     # The main thread does all the saving, so only it is traced. LeakSanitizer,
     # where it is built in, cannot work under a tracer.
@@ -289,7 +317,7 @@ def synced_before_exit(work):
     except subprocess.TimeoutExpired:
         stop(process)
 
-    temporary, data_synced, folders = None, False, set()
+    temporary, data_synced, folders, made_with = None, False, set(), []
     appeared, waiting_for_folder, folder_synced = [], [], []
     for call in open(log):
         if opened := re.match(r"openat\(.*\)\s+= (\d+)", call):
@@ -297,6 +325,7 @@ def synced_before_exit(work):
             folders.discard(descriptor)
             if "O_TMPFILE" in call:
                 temporary, data_synced = descriptor, False
+                made_with.append(re.search(r", (0\d+)\)\s+=", call).group(1))
             elif descriptor == temporary:
                 temporary = None
             if "O_DIRECTORY" in call:
@@ -315,6 +344,13 @@ def synced_before_exit(work):
     check(appeared == ["setting.txt", "Save Config.txt"], f"sync: files appeared as {appeared}")
     check(folder_synced == appeared, f"sync: the folder was synced only after {folder_synced}")
     check("exit_group(0)" in open(log).read(), "sync: the program did not end with status 0")
+    # Never open to more users than the old file was, not even for a moment.
+    print(f"  made with the modes {made_with}")
+    check(made_with == ["0600", "0666"], f"sync: the temporary files were made with the modes {made_with}")
+    umask = os.umask(0)
+    os.umask(umask)
+    modes = [os.stat(os.path.join(folder, name)).st_mode & 0o7777 for name in ("setting.txt", "Save Config.txt")]
+    check(modes == [0o600, 0o666 & ~umask], f"sync: the files have the modes {[oct(mode) for mode in modes]}")
 
 
 def any_saved_file(work):
@@ -325,8 +361,11 @@ def any_saved_file(work):
         for _ in range(300):
             file.write(block)
     good = b"MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\n"
+    # The first two are the measures: a small file that restores, and one that
+    # lacks a line, whose error box costs what the machine's fonts cost.
     cases = {
         "43 bytes": lambda path: open(path, "wb").write(OLD_SAVED),
+        "two lines": lambda path: open(path, "wb").write(b"MotionSensitivity=0\r\nVideoSize=2"),
         "named pipe": lambda path: os.mkfifo(path),
         "folder": lambda path: os.mkdir(path),
         "link to /dev/zero": lambda path: os.symlink("/dev/zero", path),
@@ -339,7 +378,10 @@ def any_saved_file(work):
         "NULs": lambda path: open(path, "wb").write(bytes(1 << 20)),
         "byte-order marks": lambda path: open(path, "wb").write(b"\xef\xbb\xbf" * 100000 + good),
     }
-    baseline = None
+    # Each file is measured against the small one that shows the same, the
+    # window alone or the error box first, on the same machine and build: what
+    # a bad file may add is its own cost, not the box's.
+    baselines = {}
     for name, make in cases.items():
         folder = tempfile.mkdtemp(dir=work)
         make(os.path.join(folder, "Save Config.txt"))
@@ -350,11 +392,14 @@ def any_saved_file(work):
         status = open(f"/proc/{process.pid}/status").read()
         peak_kib = int(re.search(r"VmHWM:\s+(\d+)", status).group(1))
         read_bytes = int(re.search(r"rchar: (\d+)", open(f"/proc/{process.pid}/io").read()).group(1))
+        error_box = bool(window) and xdotool("getwindowname", window) == [ERROR_TITLE]
         stop(process)
-        if baseline is None:
-            baseline = (seconds, peak_kib, read_bytes)
-        print(f"  {name}: window after {seconds * 1000:.0f} ms, peak {peak_kib} KiB, read {read_bytes} bytes")
+        baseline = baselines.setdefault(error_box, (seconds, peak_kib, read_bytes))
+        print(f"  {name}: {'error box' if error_box else 'window'} after {seconds * 1000:.0f} ms,"
+              f" peak {peak_kib} KiB, read {read_bytes} bytes")
         check(window, f"{name}: no window appeared")
+        if name in ("43 bytes", "two lines"):
+            check(error_box == (name == "two lines"), f"{name}: the error box came or did not come")
         check(seconds < max(2.0, 3 * baseline[0]), f"{name}: the window took {seconds:.2f} s")
         check(peak_kib < baseline[1] + 8 * 1024, f"{name}: peak memory {peak_kib} KiB")
         check(read_bytes < baseline[2] + 256 * 1024, f"{name}: read {read_bytes} bytes")
@@ -394,7 +439,7 @@ def main():
     os.chmod(work, 0o755)
     server = start_xvfb()
     try:
-        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, killed_while_saving,
+        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, lock_held_elsewhere, killed_while_saving,
                      synced_before_exit, any_saved_file, swapped_saved_file):
             case(work)
     finally:

@@ -3,7 +3,9 @@
 //   FAULTY_IO_DELAY_MS=N   every write to a regular file, sync, link and
 //                          rename waits N ms first, so a kill can land at any step;
 //   FAULTY_IO_INTERRUPT=1  every other such call fails with EINTR before doing
-//                          anything, and a write takes at most a few bytes;
+//                          anything, a write takes at most a few bytes, and
+//                          every other close of a regular file reports EINTR
+//                          once it has closed it, as Linux's close does;
 //   FAULTY_IO_NO_UNNAMED_FILES=1
 //                          O_TMPFILE fails as on FAT.
 #include <dlfcn.h>
@@ -91,6 +93,20 @@ int openat(int folder, const char *name, int flags, ...)
             return -1;
     }
     return next(folder, name, flags, mode);
+}
+
+int close(int descriptor)
+{
+    static const auto next = real<int (*)(int)>("close");
+    static const bool interrupting = enabled("FAULTY_IO_INTERRUPT");
+    if (!interrupting || !isRegularFile(descriptor))
+        return next(descriptor);
+    const bool reportsInterrupted = interrupted();
+    const int result = next(descriptor);
+    if (result != 0 || !reportsInterrupted)
+        return result;
+    errno = EINTR;
+    return -1;
 }
 
 int fsync(int descriptor)

@@ -13,6 +13,12 @@
 #endif
 #ifdef Q_OS_LINUX
 #include "LinuxTestSupport.h"
+
+#include <climits>
+
+#include <sys/inotify.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #endif
 
 using namespace config;
@@ -190,6 +196,46 @@ private Q_SLOTS:
     }
 
 #ifdef Q_OS_LINUX
+    // Opening a device does things of its own (a terminal allocated, a board
+    // reset through its serial port, a tape rewound), so a link to one at the
+    // saved file's name is never opened, and neither is a pipe.
+    void opensOnlyARegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("checked");
+        QTest::newRow("link to a device") << "device" << false << defaults;
+        QTest::newRow("link to a named pipe") << "pipe" << false << defaults;
+        QTest::newRow("link to a saved file") << "file" << true << disable1080p60;
+    }
+    void opensOnlyARegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opened);
+        if (kind == u"device" && ::geteuid() != 0)
+            QSKIP("needs root to make a device of its own to watch");
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("target"));
+        const QByteArray targetName = QFile::encodeName(target);
+        if (kind == u"device")
+            QCOMPARE(::mknod(targetName.constData(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        else if (kind == u"pipe")
+            QCOMPARE(::mkfifo(targetName.constData(), 0666), 0);
+        else
+            writeFile(target, "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QVERIFY(QFile::link(target, folder.filePath(saved)));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(::inotify_add_watch(watch, targetName.constData(), IN_OPEN) >= 0);
+
+        const Outcome outcome = restoreFrom(folder.path());
+        alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+        const bool openedMeanwhile = ::read(watch, event, sizeof event) > 0;
+        ::close(watch);
+        QCOMPARE(openedMeanwhile, opened);
+        QTEST(outcome.checked, "checked");
+        QCOMPARE(outcome.error, QString());
+    }
+
     void unreadableFileRaisesCannotOpen()
     {
         QTemporaryDir rootFolder;

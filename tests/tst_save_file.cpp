@@ -3,6 +3,8 @@
 #include "SaveConfiguration.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,7 +14,9 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace config;
@@ -70,6 +74,44 @@ QString decoded(const QByteArray &path)
     return QFile::decodeName(path);
 }
 
+mode_t permissionsOf(const QByteArray &path)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+mode_t newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Owner, group, permissions and every extended attribute, the ACL among them.
+QByteArray metadataOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(name.constData(), &status) != 0)
+        return "<missing>";
+    QByteArray metadata = QByteArray::number(status.st_uid) + ' ' +
+                          QByteArray::number(status.st_gid) + ' ' +
+                          QByteArray::number(status.st_mode & 07777, 8);
+    QByteArray names(4096, '\0');
+    names.resize(::llistxattr(name.constData(), names.data(), size_t(names.size())));
+    QByteArrayList attributes = names.split('\0');
+    std::sort(attributes.begin(), attributes.end());
+    for (const QByteArray &attribute : std::as_const(attributes)) {
+        if (attribute.isEmpty())
+            continue;
+        QByteArray value(4096, '\0');
+        value.resize(::lgetxattr(name.constData(), attribute.constData(), value.data(),
+                                 size_t(value.size())));
+        metadata += ' ' + attribute + '=' + value.toHex();
+    }
+    return metadata;
+}
+
 } // namespace
 
 class SaveFileTest : public QObject
@@ -114,6 +156,7 @@ private Q_SLOTS:
             writeFile(decoded(savedPath), QByteArray(5000, 'o') + "\r\n");
         } else if (before == u"links to files") {
             writeFile(decoded(elsewhere + "/mine"), precious);
+            QCOMPARE(::chmod(QByteArray(elsewhere + "/mine").constData(), 0777), 0);
             symlinkOrFail(elsewhere + "/mine", settingPath);
             symlinkOrFail(elsewhere + "/mine", savedPath);
         } else if (before == u"dangling links") {
@@ -134,14 +177,12 @@ private Q_SLOTS:
         QCOMPARE(contentOf(settingPath), newSetting);
         QCOMPARE(contentOf(savedPath), newSaved);
         QCOMPARE(namesIn(folder), (QByteArrayList{"Save Config.txt", "setting.txt"}));
-        // The new files are as private as the old ones were.
-        if (before == u"private files") {
-            struct stat status;
-            QCOMPARE(::stat(settingPath.constData(), &status), 0);
-            QCOMPARE(status.st_mode & 0777, 0600u);
-            QCOMPARE(::stat(savedPath.constData(), &status), 0);
-            QCOMPARE(status.st_mode & 0777, 0640u);
-        }
+        // The new files are as private as the old ones were; where there were
+        // none, or only links, they are as new files are, whatever a link
+        // pointed at.
+        const bool privateBefore = before == u"private files";
+        QCOMPARE(permissionsOf(settingPath), privateBefore ? 0600u : newFilePermissions());
+        QCOMPARE(permissionsOf(savedPath), privateBefore ? 0640u : newFilePermissions());
         // What a link pointed at is neither changed nor made.
         if (before.contains(u"link") || before == u"stale") {
             const bool hadTarget = before != u"dangling links";
@@ -218,22 +259,61 @@ private Q_SLOTS:
                  qPrintable(sentences[0]));
     }
 
-    // A second save into the same folder waits for the first to end, so the
-    // two never mix their files.
-    void savesIntoOneFolderTakeTurns()
+    // A save waits for another save into the folder to end, so the two never
+    // mix their files; but anyone who may read the folder can lock it, as
+    // long as they like, and then the user hears so.
+    void lockHeldElsewhere_data()
     {
+        QTest::addColumn<int>("lock");
+        QTest::addColumn<int>("heldForMs");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("another save that soon ends") << LOCK_EX << 300 << true;
+        QTest::newRow("an exclusive lock that is kept") << LOCK_EX << 0 << false;
+        QTest::newRow("a shared lock that is kept") << LOCK_SH << 0 << false;
+    }
+    void lockHeldElsewhere()
+    {
+        QFETCH(int, lock);
+        QFETCH(int, heldForMs);
+        QFETCH(bool, saves);
         QTemporaryDir folder;
-        const Folder held = testsupport::openFolder(folder.path());
-        std::optional<Folder::SavingLock> first(std::in_place, held);
-        std::thread second([&] {
+        writeFile(folder.filePath(setting), oldSetting);
+        writeFile(folder.filePath(saved), oldSaved);
+        const int holder =
+            ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(holder, lock), 0);
+        QByteArray whileLocked;
+        std::optional<std::thread> letGo;
+        if (heldForMs > 0)
+            letGo.emplace([&] {
+                QTest::qSleep(heldForMs);
+                whileLocked = readFile(folder.filePath(setting));
+                ::close(holder);
+            });
+
+        QElapsedTimer waited;
+        waited.start();
+        const QStringList sentences =
             saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved);
-        });
-        QTest::qSleep(200);
-        const QByteArray whileLocked = readFile(folder.filePath(setting));
-        first.reset();
-        second.join();
-        QCOMPARE(whileLocked, QByteArray("<missing>"));
-        QCOMPARE(readFile(folder.filePath(setting)), newSetting);
+        const qint64 milliseconds = waited.elapsed();
+        if (letGo)
+            letGo->join();
+        else
+            ::close(holder);
+
+        if (saves) {
+            QCOMPARE(sentences, QStringList());
+            QCOMPARE(whileLocked, oldSetting);
+        } else {
+            QCOMPARE(
+                sentences,
+                QStringList{QStringLiteral("Another program is saving in %1; nothing was changed")
+                                .arg(folder.path())});
+            QVERIFY2(milliseconds < 5000, qPrintable(QString::number(milliseconds)));
+        }
+        QCOMPARE(readFile(folder.filePath(setting)), saves ? newSetting : oldSetting);
+        QCOMPARE(readFile(folder.filePath(saved)), saves ? newSaved : oldSaved);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     // Root ignores permission bits, so these run again as nobody.
@@ -262,9 +342,10 @@ private Q_SLOTS:
         }
         QCOMPARE(::chmod(folder.constData(), mode_t(mode)), 0);
         const QByteArray function = QByteArray("asAnotherUser:") + QTest::currentDataTag();
+        // Removable again once the work is done, whoever does it.
+        const auto removable = qScopeGuard([&] { ::chmod(folder.constData(), 0755); });
         const auto exitCode =
             testsupport::rerunAsNobody(function.constData(), "SAVE_FOLDER", rootFolder.path());
-        ::chmod(folder.constData(), 0755);
         if (exitCode) {
             QCOMPARE(*exitCode, 0);
             const QByteArray settingBefore = settingMode ? oldSetting : "<missing>";
@@ -287,6 +368,96 @@ private Q_SLOTS:
         QCOMPARE(sentences.size(), 2);
         QCOMPARE(sentences[0],
                  QStringLiteral("Could not save setting.txt in %1: %2").arg(path, reason));
+    }
+
+    // A replaced file keeps what it had beside its bytes. An ACL makes the
+    // group bits its mask: taken as the group's own, they would give the
+    // group the rights of the other user.
+    void replacedFileKeepsItsMetadata_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("group of another") << "group";
+        QTest::newRow("ACL entry for another user") << "ACL";
+        QTest::newRow("extended attribute") << "attribute";
+    }
+    void replacedFileKeepsItsMetadata()
+    {
+        QFETCH(QString, kept);
+        if (kept == u"group" && ::geteuid() != 0)
+            QSKIP("needs root to give the old files a group that the user is not in");
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
+        for (const QString &path : paths) {
+            writeFile(path, oldSaved);
+            const QByteArray name = QFile::encodeName(path);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+            if (kept == u"group")
+                QCOMPARE(::chown(name.constData(), uid_t(-1), 100), 0);
+            else if (kept == u"ACL")
+                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-m"_s, u"u:65534:rw-"_s, path}));
+            else
+                QCOMPARE(::setxattr(name.constData(), "user.card", "DVR", 3, 0), 0);
+        }
+        const QByteArrayList before{metadataOf(paths[0]), metadataOf(paths[1])};
+
+        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 QStringList());
+        QCOMPARE(readFile(paths[0]), newSetting);
+        QCOMPARE(readFile(paths[1]), newSaved);
+        QCOMPARE(metadataOf(paths[0]), before[0]);
+        QCOMPARE(metadataOf(paths[1]), before[1]);
+    }
+
+    // After one save as root (sudo in the card's folder) the folder's user
+    // still owns both files, and saves into it again.
+    void savedByRootStaysTheUsers()
+    {
+        if (qEnvironmentVariableIsSet("USERS_FOLDER")) {
+            QCOMPARE(
+                saveConfiguration(testsupport::openFolder(qEnvironmentVariable("USERS_FOLDER")),
+                                  newSetting, newSaved),
+                QStringList());
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs root to save into another user's folder");
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
+        QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::setPermissions(folder.path(), testsupport::openToAll | QFile::ReadOther));
+        for (const QString &path : paths) {
+            writeFile(path, oldSaved);
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        }
+
+        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 QStringList());
+        const QByteArray usersFile = "65534 65534 " + QByteArray::number(newFilePermissions(), 8);
+        QCOMPARE(metadataOf(paths[0]), usersFile);
+        QCOMPARE(metadataOf(paths[1]), usersFile);
+        QCOMPARE(
+            testsupport::rerunAsNobody("savedByRootStaysTheUsers", "USERS_FOLDER", folder.path()),
+            std::optional<int>(0));
+    }
+
+    // A card through FUSE refuses modes and owners; the first save worked
+    // there before, every later one must too.
+    void fatCardThroughFuseSavesEveryTime()
+    {
+        if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+            QSKIP(qPrintable(*why));
+        const testsupport::FuseFatCard card;
+        QVERIFY2(card.mounted(), "fusefat could not mount a FAT32 image");
+        const QList<QByteArrayList> saves{
+            {newSetting, newSaved}, {oldSetting, oldSaved}, {newSetting, newSaved}};
+        for (const QByteArrayList &bytes : saves) {
+            QCOMPARE(saveConfiguration(testsupport::openFolder(card.path()), bytes[0], bytes[1]),
+                     QStringList());
+            QCOMPARE(readFile(card.path() + u'/' + setting), bytes[0]);
+            QCOMPARE(readFile(card.path() + u'/' + saved), bytes[1]);
+        }
+        QCOMPARE(QDir(card.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{saved, setting}));
     }
 
     void fullDisk_data()

@@ -12,12 +12,13 @@ package_packages=(dpkg-dev file)
 # and the two ways desktops ask for the program that opens folders (GLib's and
 # xdg-utils'), a headless Wayland compositor, the checkers of the install tree
 # and the Debian package, a tracer for the syncs, a screen reader's view
-# (AT-SPI), clang with its sanitizer and fuzzer runtimes, and clang-format and
-# clang-tidy to hold the sources to their style.
+# (AT-SPI), clang with its sanitizer and fuzzer runtimes, clang-format and
+# clang-tidy to hold the sources to their style, and a FAT card through FUSE
+# and ACLs to save on.
 test_packages=("${package_packages[@]}" xvfb openbox xdotool imagemagick x11-utils
     pcmanfm libglib2.0-bin xdg-utils weston desktop-file-utils appstream lintian strace
     python3 dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format
-    clang-tidy)
+    clang-tidy dosfstools fusefat acl)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # the X libraries; it runs under a session bus and counts instructions with

@@ -35,7 +35,9 @@ public:
 
     // Held while the two files are saved, so that two copies of the utility
     // saving into one folder cannot mix their files. A folder that cannot be
-    // locked (one that may not be read) is saved into without it.
+    // locked (one that may not be read) is saved into without it. Anyone who
+    // may read a folder can lock it too, for as long as they like, so the
+    // wait for it ends after a while.
     class SavingLock
     {
     public:
@@ -44,16 +46,21 @@ public:
         SavingLock &operator=(const SavingLock &) = delete;
         ~SavingLock();
 
+        // True when another program kept the folder locked for the whole
+        // wait: then nothing may be saved.
+        bool heldElsewhere() const { return m_heldElsewhere; }
+
     private:
 #ifdef Q_OS_UNIX
-        int m_handle;
+        int m_handle = -1;
 #endif
+        bool m_heldElsewhere = false;
     };
 
     enum class Opened { Yes, Absent, Refused };
     // Opens fileName for reading when it is a regular file, or a link to one.
-    // A pipe, device or folder of that name counts as absent; opening never
-    // blocks, and what was checked is what was opened.
+    // A pipe, device or folder of that name counts as absent and is never
+    // opened; opening never blocks, and what was checked is what was opened.
     Opened openRegularFile(const char *fileName, QFile &file) const;
 
 #ifdef Q_OS_UNIX

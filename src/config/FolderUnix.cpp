@@ -1,8 +1,10 @@
 #include "Folder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -36,15 +38,29 @@ Folder Folder::current()
     return folder;
 }
 
-Folder::SavingLock::SavingLock(const Folder &folder) : m_handle(folder.m_handle)
+Folder::SavingLock::SavingLock(const Folder &folder)
 {
-    while (::flock(m_handle, LOCK_EX) != 0 && errno == EINTR) {
+    // Far longer than another save of ours takes, even on a slow card, and
+    // short enough for a window that does not repaint meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::flock(folder.m_handle, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                m_heldElsewhere = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } else if (errno != EINTR) {
+            return;
+        }
     }
+    m_handle = folder.m_handle;
 }
 
 Folder::SavingLock::~SavingLock()
 {
-    ::flock(m_handle, LOCK_UN);
+    if (m_handle >= 0)
+        ::flock(m_handle, LOCK_UN);
 }
 
 Folder::Folder(Folder &&other) noexcept
@@ -69,19 +85,20 @@ Folder::~Folder()
 
 Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
 {
-    // One lookup: the file is opened first and only then looked at, so that
-    // nothing can be swapped in between. Without O_NONBLOCK a pipe would block.
+    // Opening a device has effects of its own (a terminal allocated, a serial
+    // port's board reset, a tape rewound), so only a regular file is opened.
+    struct stat checked;
+    if (::fstatat(m_handle, fileName, &checked, 0) != 0 || !S_ISREG(checked.st_mode))
+        return Opened::Absent;
+    // Without O_NONBLOCK a pipe swapped in meanwhile would block.
     const int descriptor =
         ::openat(m_handle, fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status;
-    if (descriptor < 0) {
-        // The file is there but may not be read: that is an error to show,
-        // unlike a name that is missing or is no regular file.
-        const bool refused =
-            ::fstatat(m_handle, fileName, &status, 0) == 0 && S_ISREG(status.st_mode);
-        return refused ? Opened::Refused : Opened::Absent;
-    }
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (descriptor < 0)
+        return errno == ENOENT ? Opened::Absent : Opened::Refused;
+    // Whatever was swapped in between the check and the open is not read.
+    struct stat opened;
+    if (::fstat(descriptor, &opened) != 0 || opened.st_dev != checked.st_dev ||
+        opened.st_ino != checked.st_ino) {
         ::close(descriptor);
         return Opened::Absent;
     }

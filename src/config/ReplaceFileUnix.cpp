@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace config {
@@ -25,26 +26,6 @@ template <typename Call> auto retryInterrupted(Call call)
     }
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    int get() const { return m_descriptor; }
-    bool valid() const { return m_descriptor >= 0; }
-    // A failing close can be the first report of a failed write (NFS, FUSE).
-    bool close() { return ::close(std::exchange(m_descriptor, -1)) == 0; }
-
-private:
-    int m_descriptor;
-};
-
 // An error that is not the caller's to see: a step that failed keeps its errno.
 class ErrnoKeeper
 {
@@ -56,6 +37,30 @@ public:
 
 private:
     int m_saved;
+};
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor) : m_descriptor(descriptor) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    // Closing after a failed step must not change the error that is reported.
+    ~Descriptor()
+    {
+        const ErrnoKeeper keeper;
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    int get() const { return m_descriptor; }
+    bool valid() const { return m_descriptor >= 0; }
+    // A failing close can be the first report of a failed write (NFS, FUSE).
+    // On Linux the descriptor is gone whatever close says, and EINTR comes
+    // only once the data is out: the save is whole.
+    bool close() { return ::close(std::exchange(m_descriptor, -1)) == 0 || errno == EINTR; }
+
+private:
+    int m_descriptor;
 };
 
 QString systemReason(int error)
@@ -125,22 +130,114 @@ void removeLeftovers(int folder, const char *fileName)
     ::closedir(entries);
 }
 
-// The new file takes the old one's permissions, and one that the user may not
-// write is left alone, as it would be if written in place. A link there is
-// replaced like any name, so it tells nothing.
-bool oldFileAllowsReplacing(int folder, const char *fileName, std::optional<mode_t> &mode)
+// A file system that cannot hold an owner, a mode or an attribute (FAT, FUSE,
+// MTP) refuses it; the save matters more than what the card cannot keep.
+bool refused()
 {
-    struct stat status;
-    if (::fstatat(folder, fileName, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
-        return true;
-    mode = status.st_mode & 0777;
-    return ::faccessat(folder, fileName, W_OK, AT_EACCESS) == 0 || errno != EACCES;
+    return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
-bool prepare(Descriptor &file, const QByteArray &bytes, std::optional<mode_t> mode)
+// Asks for the size, then for the bytes; what grew in between is asked for again.
+template <typename Read> bool readWhole(Read read, QByteArray &bytes)
 {
-    return (!mode || retryInterrupted([&] { return ::fchmod(file.get(), *mode); }) == 0) &&
-           writeAll(file.get(), bytes) &&
+    for (;;) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return false;
+        bytes.resize(size);
+        const ssize_t got = read(bytes.data(), std::size_t(size));
+        if (got >= 0) {
+            bytes.resize(got);
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+}
+
+// The ACL is one of them (system.posix_acl_access). Set after the mode, it
+// gives the group bits back to the ACL's mask.
+bool copyExtendedAttributes(int from, int to)
+{
+    QByteArray names;
+    if (!readWhole([&](char *list, std::size_t size) { return ::flistxattr(from, list, size); },
+                   names))
+        return refused();
+    for (const QByteArray &name : names.split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value;
+        if (!readWhole(
+                [&](char *bytes, std::size_t size) {
+                    return ::fgetxattr(from, name.constData(), bytes, size);
+                },
+                value)) {
+            // Removed meanwhile, or not the user's to read.
+            if (errno == ENODATA || refused())
+                continue;
+            return false;
+        }
+        const int set =
+            ::fsetxattr(to, name.constData(), value.constData(), std::size_t(value.size()), 0);
+        if (set != 0 && !refused())
+            return false;
+    }
+    return true;
+}
+
+// The file that the new one replaces. It hands the new one its owner, group,
+// permissions and extended attributes, and one that the user may not write is
+// left alone, as it would be if written in place. A link there is replaced
+// like any name, so it hands over nothing.
+class OldFile
+{
+public:
+    OldFile(int folder, const char *fileName)
+    {
+        if (::fstatat(folder, fileName, &m_status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(m_status.st_mode))
+            return;
+        m_regular = true;
+        m_mayBeReplaced = ::faccessat(folder, fileName, W_OK, AT_EACCESS) == 0 || errno != EACCES;
+        // The attributes are read through a descriptor: one of the file that
+        // was looked at, never of what a link or a swap put there.
+        m_readable.emplace(retryInterrupted([&] {
+            return ::openat(folder, fileName,
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        }));
+        struct stat opened;
+        if (!m_readable->valid() || ::fstat(m_readable->get(), &opened) != 0 ||
+            opened.st_dev != m_status.st_dev || opened.st_ino != m_status.st_ino)
+            m_readable.reset();
+    }
+
+    bool mayBeReplaced() const { return m_mayBeReplaced; }
+
+    // The old file's permission bits, never its set-id bits; a new file's
+    // when there was none.
+    mode_t mode() const { return m_regular ? m_status.st_mode & 0777 : 0666; }
+
+    bool handOver(int file) const
+    {
+        if (!m_regular)
+            return true;
+        // Only root may give a file away; a user may give it any group of theirs.
+        const uid_t owner = ::geteuid() == 0 ? m_status.st_uid : uid_t(-1);
+        return (::fchown(file, owner, m_status.st_gid) == 0 || refused()) &&
+               (retryInterrupted([&] { return ::fchmod(file, mode()); }) == 0 || refused()) &&
+               (!m_readable || copyExtendedAttributes(m_readable->get(), file));
+    }
+
+private:
+    struct stat m_status = {};
+    bool m_regular = false;
+    bool m_mayBeReplaced = true;
+    std::optional<Descriptor> m_readable;
+};
+
+bool prepare(const Descriptor &file, const QByteArray &bytes, const OldFile &old)
+{
+    return old.handOver(file.get()) && writeAll(file.get(), bytes) &&
            retryInterrupted([&] { return ::fsync(file.get()); }) == 0;
 }
 
@@ -164,15 +261,15 @@ enum class Unnamed { Written, Failed, Unavailable };
 
 // A kill while writing leaves nothing behind.
 Unnamed writeUnnamed(int folder, const QByteArray &name, const QByteArray &bytes,
-                     std::optional<mode_t> mode)
+                     const OldFile &old)
 {
     Descriptor file(retryInterrupted(
-        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); }));
+        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, old.mode()); }));
     // FAT and some other file systems have no unnamed files.
     if (!file.valid())
         return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? Unnamed::Unavailable
                                                                          : Unnamed::Failed;
-    if (!prepare(file, bytes, mode))
+    if (!prepare(file, bytes, old))
         return Unnamed::Failed;
     // Without /proc, and without the capability, it cannot be linked in.
     if (!linkUnnamed(file, folder, name))
@@ -184,23 +281,24 @@ Unnamed writeUnnamed(int folder, const QByteArray &name, const QByteArray &bytes
 }
 #endif
 
-// Writes the new content under the temporary name, complete and synced.
-bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
-                    std::optional<mode_t> mode)
+// Writes the new content under the temporary name, complete and synced. It is
+// made with the old file's permissions, so that it is never open to more users
+// than the old file was.
+bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes, const OldFile &old)
 {
 #ifdef O_TMPFILE
-    if (const Unnamed unnamed = writeUnnamed(folder, name, bytes, mode);
+    if (const Unnamed unnamed = writeUnnamed(folder, name, bytes, old);
         unnamed != Unnamed::Unavailable)
         return unnamed == Unnamed::Written;
 #endif
     // O_EXCL and O_NOFOLLOW refuse whatever else is there.
     Descriptor file(retryInterrupted([&] {
         return ::openat(folder, name.constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old.mode());
     }));
     if (!file.valid())
         return false;
-    if (prepare(file, bytes, mode) && file.close())
+    if (prepare(file, bytes, old) && file.close())
         return true;
     removeName(folder, name);
     return false;
@@ -213,11 +311,11 @@ Replacement replaceFile(const Folder &folder, const char *fileName, const QByteA
     if (folder.handle() < 0)
         return {Replacement::Outcome::NotSaved, systemReason(folder.openError())};
     removeLeftovers(folder.handle(), fileName);
-    std::optional<mode_t> mode;
-    if (!oldFileAllowsReplacing(folder.handle(), fileName, mode))
+    const OldFile old(folder.handle(), fileName);
+    if (!old.mayBeReplaced())
         return notSaved(folder, EACCES);
     const QByteArray temporaryName = freshTemporaryName(fileName);
-    if (!writeTemporary(folder.handle(), temporaryName, bytes, mode))
+    if (!writeTemporary(folder.handle(), temporaryName, bytes, old))
         return notSaved(folder, errno);
     // The rename replaces the name itself, a symbolic link included.
     if (retryInterrupted([&] {

@@ -26,6 +26,9 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
                               const QByteArray &savedSelectionBytes)
 {
     const Folder::SavingLock lock(folder);
+    if (lock.heldElsewhere())
+        return {QStringLiteral("Another program is saving in %1; nothing was changed")
+                    .arg(folder.displayName())};
     QStringList sentences;
     const Replacement setting = replaceFile(folder, settingFileName, settingBytes);
     if (setting.outcome == Outcome::NotSaved) {
