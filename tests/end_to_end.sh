@@ -13,6 +13,8 @@ folder_action=${2:-}
 menu_entry=$(dirname "$program")/../share/applications/org.actiondvr.setup.desktop
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# A step that fails unchecked says where, rather than end the test silently.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 # colour_at X Y: the screen's pixel there, as #RRGGBB.
 colour_at() {
@@ -141,8 +143,13 @@ stop_x_session
 XVFB_SCREEN=800x600x24 start_x_session
 sed 's|<bottom>0</bottom>|<bottom>48</bottom>|' /etc/xdg/openbox/rc.xml >"$work/rc.xml"
 start_window_manager --config-file "$work/rc.xml"
-read -r area_x area_y area_width area_height < <(xprop -root _NET_WORKAREA | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p')
-[ "$area_height" = 552 ] || fail "the window manager keeps no room for a panel: work area ${area_width}x$area_height"
+# The window manager sets the work area a moment after it says it is there.
+for _ in $(seq 50); do
+    read -r area_x area_y area_width area_height < <(xprop -root _NET_WORKAREA |
+        sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\).*/\1 \2 \3 \4/p') && break
+    sleep 0.1
+done
+[ "${area_height:-}" = 552 ] || fail "the window manager keeps no room for a panel: work area '${area_width:-}x${area_height:-}'"
 mkdir "$work/folder"
 cd "$work/folder"
 "$program" &
