@@ -1,7 +1,7 @@
 // The frame of an untitled group box comes from pixels built into the
 // program; it must stay Fusion's own, pixel for pixel, at every pixel ratio,
 // so that a Qt whose Fusion draws another frame turns this red.
-#include "GroupBoxFrameStyle.h"
+#include "widgets/GroupBoxFrameStyle.h"
 
 #include <QGroupBox>
 #include <QImage>

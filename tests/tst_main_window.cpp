@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "ScreenFit.h"
 #include "TestSupport.h"
 #ifdef Q_OS_LINUX
@@ -94,6 +95,9 @@ class MainWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The window as the program shows it.
+    void initTestCase() { ui::setUpApplication(); }
+
     void layout_data()
     {
         QTest::addColumn<QString>("name");

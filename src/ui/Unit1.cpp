@@ -1,16 +1,15 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
-#include "ClassicRadioButton.h"
 #include "DateTimeStamp.h"
 #include "DialogFont.h"
 #include "FileTexts.h"
-#include "LiteralTitle.h"
-#include "PlainGroupBox.h"
 #include "SaveConfiguration.h"
 #include "ScreenFit.h"
-#include "SunkenEditStyle.h"
-#include "WholeControlScrollArea.h"
+#include "widgets/ClassicRadioButton.h"
+#include "widgets/PlainGroupBox.h"
+#include "widgets/SunkenEditStyle.h"
+#include "widgets/WholeControlScrollArea.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +32,22 @@ const QSize designOuterSize(929, 606);
 const QSize controlsExtent(857, 521);
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
+
+// Qt reads "[*]" in a window title as the place of its modified mark and drops
+// it; a doubled "[*][*]" shows as one "[*]". These turn a caption into the
+// title that shows it exactly as it is, and back.
+const QString placeholder = u"[*]"_s;
+const QString doubledPlaceholder = u"[*][*]"_s;
+
+QString titleShowing(const QString &caption)
+{
+    return QString(caption).replace(placeholder, doubledPlaceholder);
+}
+
+QString captionShownBy(const QString &title)
+{
+    return QString(title).replace(doubledPlaceholder, placeholder);
+}
 
 template <typename Widget>
 Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPixelSize)
@@ -254,12 +269,12 @@ void TForm1::check(const config::OptionButton &button)
 
 void TForm1::setCaption(const QString &caption)
 {
-    setWindowTitle(ui::titleShowing(caption));
+    setWindowTitle(titleShowing(caption));
 }
 
 QString TForm1::caption() const
 {
-    return ui::captionShownBy(windowTitle());
+    return captionShownBy(windowTitle());
 }
 
 // The scroll area fills the window; a layout would give the window a minimum
