@@ -247,21 +247,33 @@ private Q_SLOTS:
         }
     }
 
-    // Inside each group box and behind each radio button, right of its
-    // caption, the window's own colour shows.
+    // Each group box has a frame, and inside it the window's own colour
+    // shows, pixel for pixel, but for its radio buttons' circles and captions.
     void groupBoxesShowTheWindowColour()
     {
         Session session;
         TForm1 &form = session.start();
         const QImage window = form.grab().toImage();
-        const auto colourAt = [&](const QWidget *control, QPoint point) {
-            return window.pixelColor(control->mapTo(&form, point) * form.devicePixelRatio());
+        const qreal ratio = form.devicePixelRatio();
+        const auto devicePixels = [&](const QWidget *control, QRect rect) {
+            rect.moveTopLeft(control->mapTo(&form, rect.topLeft()));
+            return QRect((QRectF(rect).topLeft() * ratio).toPoint(), rect.size() * ratio);
         };
         for (const QGroupBox *group : form.findChildren<QGroupBox *>()) {
-            QCOMPARE(colourAt(group, {group->width() / 2, 10}), skyBlue);
-            QCOMPARE(colourAt(group, {group->width() / 2, group->height() - 6}), skyBlue);
+            const QRect edge = devicePixels(group, {0, group->height() / 2, 1, 1});
+            QVERIFY2(window.pixelColor(edge.topLeft()) != skyBlue, qPrintable(group->objectName()));
+            QRegion inside(devicePixels(group, group->rect().adjusted(3, 7, -3, -3)));
             for (const QRadioButton *radio : group->findChildren<QRadioButton *>())
-                QCOMPARE(colourAt(radio, {radio->width() - 2, radio->height() / 2}), skyBlue);
+                inside -=
+                    devicePixels(radio, {{}, QSize(radio->sizeHint().width(), radio->height())});
+            for (const QRect &rect : inside)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        QVERIFY2(window.pixelColor(x, y) == skyBlue,
+                                 qPrintable(QStringLiteral("%1 at %2, %3")
+                                                .arg(group->objectName())
+                                                .arg(x)
+                                                .arg(y)));
         }
     }
 

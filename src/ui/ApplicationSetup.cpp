@@ -1,7 +1,6 @@
 #include "ApplicationSetup.h"
 
 #include "DialogFont.h"
-#include "widgets/GroupBoxFrameStyle.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -23,7 +22,6 @@ QAccessibleInterface *accessibleWindow(const QString &className, QObject *object
 
 void setUpApplication()
 {
-    QApplication::setStyle(new GroupBoxFrameStyle);
     // The window's font is every control's starting point and the error
     // boxes' font, so no other font has to be loaded.
     QApplication::setFont(dialogFont(11));

@@ -4,9 +4,10 @@
 
 namespace ui {
 
-// An untitled group box whose inside shows the colour of what lies behind it,
-// as the designed window's group boxes do. Fusion lays a faint dark tint
-// inside its frame line; only the line and its inner shadow are kept.
+// An untitled group box drawn as the designed window's are: a classic etched
+// frame, and inside it the colour of what lies behind the box. Fusion's own
+// lays a faint tint inside its frame, and draws the frame from an image whose
+// decoding at start-up loads every image-format plugin.
 class PlainGroupBox : public QGroupBox
 {
 public:
