@@ -19,7 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 using testsupport::readFile;
@@ -78,6 +80,25 @@ struct Session {
     TForm1::Clock clock = [] { return march5th; };
     std::unique_ptr<TForm1> form;
 };
+
+// The lines of a rich text laid out at the given width, without their breaks.
+QStringList laidOutLines(const QString &html, qreal width)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.setTextWidth(width);
+    document.size(); // lays it out
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append(
+                block.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator));
+        }
+    }
+    return lines;
+}
 
 #ifdef Q_OS_LINUX
 qint64 residentBytes()
@@ -365,22 +386,38 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
     }
 
-    // The folder is named as it is, markup and all, on both buttons that write.
+    // Both buttons that write name the folder as it is, markup and all. The
+    // tooltip breaks its path only after a "/", however narrow it is laid out.
+    void writingButtonsNameTheFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("markup") << "<b>card & co" << false;
+        QTest::newRow("spaces and hyphens")
+            << "My Card/DCIM photos 2024/sub-folder-name/a name - with spaces" << true;
+        QTest::newRow("name longer than a line") << QString(70, u'n') + "/DCIM" << true;
+    }
     void writingButtonsNameTheFolder()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, broken);
         QTemporaryDir parent;
-        const QString path = parent.filePath(QStringLiteral("<b>card & co"));
-        QVERIFY(QDir().mkdir(path));
+        const QString path = parent.filePath(folder);
+        QVERIFY(QDir().mkpath(path));
         Session session(nullptr, path);
         TForm1 &form = session.start();
-        const QString expected =
-            QStringLiteral("Writes setting.txt and Save Config.txt into the folder ") + path;
+        const QString sentence =
+            QStringLiteral("Writes setting.txt and Save Config.txt into the folder");
         for (QPushButton *button : {form.Button1, form.Button3}) {
-            QTextDocument shown;
-            shown.setHtml(button->toolTip());
-            QCOMPARE(shown.toPlainText(), expected);
+            QStringList lines = laidOutLines(button->toolTip(), 50);
+            QVERIFY(!lines.isEmpty());
+            QCOMPARE(lines.takeFirst(), sentence);
+            QCOMPARE(lines.join(QString()), path);
+            QCOMPARE(lines.size() > 1, broken);
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                QVERIFY2(lines[i].endsWith(u'/'), qPrintable(lines[i]));
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
-                     expected);
+                     sentence + u' ' + path);
         }
     }
 

@@ -11,6 +11,7 @@
 #include "widgets/SunkenEditStyle.h"
 #include "widgets/WholeControlScrollArea.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTextDocument>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -90,15 +90,36 @@ QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, c
     return edit;
 }
 
+// A folder's path in lines of at most 60 characters, each broken after a
+// separator, as a reader splits a path; a longer name keeps a line of its own.
+QStringList pathLines(const QString &path)
+{
+    constexpr qsizetype lineLength = 60;
+    QStringList lines{QString()};
+    for (qsizetype start = 0; start < path.size();) {
+        const qsizetype separator = path.indexOf(QDir::separator(), start);
+        const qsizetype end = separator < 0 ? path.size() : separator + 1;
+        if (!lines.last().isEmpty() && lines.last().size() + end - start > lineLength)
+            lines.append(QString());
+        lines.last() += QStringView(path).sliced(start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
 // Started from a desktop menu, the folder is the home folder: the buttons
 // that write say where the files go, in their tooltip and to a screen reader.
+// Left to itself, the tooltip would break the path at any space or hyphen.
 void nameFolder(QPushButton *button, const QString &folderPath)
 {
-    const QString text =
-        u"Writes setting.txt and Save Config.txt into the folder %1"_s.arg(folderPath);
+    const QString sentence = u"Writes setting.txt and Save Config.txt into the folder"_s;
+    QStringList lines = pathLines(folderPath);
+    lines.prepend(sentence);
     // A folder's name is never taken for markup.
-    button->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
-    button->setAccessibleDescription(text);
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    button->setToolTip(u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s);
+    button->setAccessibleDescription(sentence + u' ' + folderPath);
 }
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
