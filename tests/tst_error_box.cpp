@@ -1,5 +1,5 @@
-#include "DialogFont.h"
-#include "ErrorReport.h"
+#include "ApplicationSetup.h"
+#include "ErrorBox.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -11,7 +11,7 @@ class ErrorBox : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QApplication::setFont(ui::dialogFont(11)); }
+    void initTestCase() { ui::setUpApplication(); }
 
     // A window manager draws the title bold in its own font, beside an icon
     // and three buttons about as wide as the bar is high: a box narrower than

@@ -1,4 +1,4 @@
-#include "ErrorReport.h"
+#include "ErrorBox.h"
 #include "PlatformError.h"
 
 #include <QAbstractButton>

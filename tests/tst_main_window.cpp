@@ -1,3 +1,4 @@
+#include "ApplicationSetup.h"
 #include "ScreenFit.h"
 #include "TestSupport.h"
 #ifdef Q_OS_LINUX
@@ -18,7 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 using testsupport::readFile;
@@ -78,6 +81,25 @@ struct Session {
     std::unique_ptr<TForm1> form;
 };
 
+// The lines of a rich text laid out at the given width, without their breaks.
+QStringList laidOutLines(const QString &html, qreal width)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    document.setTextWidth(width);
+    document.size(); // lays it out
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.append(
+                block.text().mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator));
+        }
+    }
+    return lines;
+}
+
 #ifdef Q_OS_LINUX
 qint64 residentBytes()
 {
@@ -94,6 +116,9 @@ class MainWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The window as the program shows it.
+    void initTestCase() { ui::setUpApplication(); }
+
     void layout_data()
     {
         QTest::addColumn<QString>("name");
@@ -243,21 +268,33 @@ private Q_SLOTS:
         }
     }
 
-    // Inside each group box and behind each radio button, right of its
-    // caption, the window's own colour shows.
+    // Each group box has a frame, and inside it the window's own colour
+    // shows, pixel for pixel, but for its radio buttons' circles and captions.
     void groupBoxesShowTheWindowColour()
     {
         Session session;
         TForm1 &form = session.start();
         const QImage window = form.grab().toImage();
-        const auto colourAt = [&](const QWidget *control, QPoint point) {
-            return window.pixelColor(control->mapTo(&form, point) * form.devicePixelRatio());
+        const qreal ratio = form.devicePixelRatio();
+        const auto devicePixels = [&](const QWidget *control, QRect rect) {
+            rect.moveTopLeft(control->mapTo(&form, rect.topLeft()));
+            return QRect((QRectF(rect).topLeft() * ratio).toPoint(), rect.size() * ratio);
         };
         for (const QGroupBox *group : form.findChildren<QGroupBox *>()) {
-            QCOMPARE(colourAt(group, {group->width() / 2, 10}), skyBlue);
-            QCOMPARE(colourAt(group, {group->width() / 2, group->height() - 6}), skyBlue);
+            const QRect edge = devicePixels(group, {0, group->height() / 2, 1, 1});
+            QVERIFY2(window.pixelColor(edge.topLeft()) != skyBlue, qPrintable(group->objectName()));
+            QRegion inside(devicePixels(group, group->rect().adjusted(3, 7, -3, -3)));
             for (const QRadioButton *radio : group->findChildren<QRadioButton *>())
-                QCOMPARE(colourAt(radio, {radio->width() - 2, radio->height() / 2}), skyBlue);
+                inside -=
+                    devicePixels(radio, {{}, QSize(radio->sizeHint().width(), radio->height())});
+            for (const QRect &rect : inside)
+                for (int y = rect.top(); y <= rect.bottom(); ++y)
+                    for (int x = rect.left(); x <= rect.right(); ++x)
+                        QVERIFY2(window.pixelColor(x, y) == skyBlue,
+                                 qPrintable(QStringLiteral("%1 at %2, %3")
+                                                .arg(group->objectName())
+                                                .arg(x)
+                                                .arg(y)));
         }
     }
 
@@ -349,22 +386,38 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
     }
 
-    // The folder is named as it is, markup and all, on both buttons that write.
+    // Both buttons that write name the folder as it is, markup and all. The
+    // tooltip breaks its path only after a "/", however narrow it is laid out.
+    void writingButtonsNameTheFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("markup") << "<b>card & co" << false;
+        QTest::newRow("spaces and hyphens")
+            << "My Card/DCIM photos 2024/sub-folder-name/a name - with spaces" << true;
+        QTest::newRow("name longer than a line") << QString(70, u'n') + "/DCIM" << true;
+    }
     void writingButtonsNameTheFolder()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, broken);
         QTemporaryDir parent;
-        const QString path = parent.filePath(QStringLiteral("<b>card & co"));
-        QVERIFY(QDir().mkdir(path));
+        const QString path = parent.filePath(folder);
+        QVERIFY(QDir().mkpath(path));
         Session session(nullptr, path);
         TForm1 &form = session.start();
-        const QString expected =
-            QStringLiteral("Writes setting.txt and Save Config.txt into the folder ") + path;
+        const QString sentence =
+            QStringLiteral("Writes setting.txt and Save Config.txt into the folder");
         for (QPushButton *button : {form.Button1, form.Button3}) {
-            QTextDocument shown;
-            shown.setHtml(button->toolTip());
-            QCOMPARE(shown.toPlainText(), expected);
+            QStringList lines = laidOutLines(button->toolTip(), 50);
+            QVERIFY(!lines.isEmpty());
+            QCOMPARE(lines.takeFirst(), sentence);
+            QCOMPARE(lines.join(QString()), path);
+            QCOMPARE(lines.size() > 1, broken);
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                QVERIFY2(lines[i].endsWith(u'/'), qPrintable(lines[i]));
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
-                     expected);
+                     sentence + u' ' + path);
         }
     }
 

@@ -1,7 +1,7 @@
 // The clock box's sunken border is drawn by hand where a point is one device
 // pixel; it must stay the very pixels of Qt's own sunken panel there, and be
 // Qt's panel at every other pixel ratio.
-#include "SunkenEditStyle.h"
+#include "widgets/SunkenEditStyle.h"
 
 #include <QApplication>
 #include <QImage>

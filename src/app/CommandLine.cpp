@@ -20,9 +20,9 @@ Prepares setting.txt, the settings file of an Action DVR video recorder, in
 the current folder. Pick motion detection, the light-source frequency and the
 video frame size in the window, then press one of its buttons:
 
-  Create configuration file  writes setting.txt and Save Config.txt with the
-                             selection and the current date and time into the
-                             current folder, then ends
+  Create configuration file  writes setting.txt with the selection and the
+                             current date and time, and Save Config.txt with
+                             the selection, into the current folder, then ends
   Default setting            writes both files with the defaults (motion
                              detection on, 50 Hz, 2160P), then ends
   Exit                       writes nothing and ends

@@ -1,9 +1,7 @@
-#include "AccessibleWindow.h"
+#include "ApplicationSetup.h"
 #include "CommandLine.h"
-#include "DialogFont.h"
 #include "DisplayGuard.h"
-#include "ErrorReport.h"
-#include "GroupBoxFrameStyle.h"
+#include "ErrorBox.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -23,18 +21,14 @@ int main(int argc, char *argv[])
     // reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    std::optional<ui::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
+    std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
     displayGuard.reset();
     if (const auto status = app::refuseLeftOverArguments(argc, argv))
         return *status;
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
-    QApplication::setStyle(new ui::GroupBoxFrameStyle);
-    // The window's font is every control's starting point and the error
-    // boxes' font, so no other font has to be loaded.
-    QApplication::setFont(ui::dialogFont(11));
-    ui::installAccessibleWindowFactory();
+    ui::setUpApplication();
     try {
         TForm1 Form1(ui::showErrorBox, config::Folder::current(), &QDateTime::currentDateTime);
         Form1.show();

@@ -1,17 +1,17 @@
 #include "Unit1.h"
 
 #include "Artwork.h"
-#include "ClassicRadioButton.h"
 #include "DateTimeStamp.h"
 #include "DialogFont.h"
 #include "FileTexts.h"
-#include "LiteralTitle.h"
-#include "PlainGroupBox.h"
 #include "SaveConfiguration.h"
 #include "ScreenFit.h"
-#include "SunkenEditStyle.h"
-#include "WholeControlScrollArea.h"
+#include "widgets/ClassicRadioButton.h"
+#include "widgets/PlainGroupBox.h"
+#include "widgets/SunkenEditStyle.h"
+#include "widgets/WholeControlScrollArea.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTextDocument>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +32,22 @@ const QSize designOuterSize(929, 606);
 const QSize controlsExtent(857, 521);
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
+
+// Qt reads "[*]" in a window title as the place of its modified mark and drops
+// it; a doubled "[*][*]" shows as one "[*]". These turn a caption into the
+// title that shows it exactly as it is, and back.
+const QString placeholder = u"[*]"_s;
+const QString doubledPlaceholder = u"[*][*]"_s;
+
+QString titleShowing(const QString &caption)
+{
+    return QString(caption).replace(placeholder, doubledPlaceholder);
+}
+
+QString captionShownBy(const QString &title)
+{
+    return QString(title).replace(doubledPlaceholder, placeholder);
+}
 
 template <typename Widget>
 Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPixelSize)
@@ -75,15 +90,36 @@ QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, c
     return edit;
 }
 
+// A folder's path in lines of at most 60 characters, each broken after a
+// separator, as a reader splits a path; a longer name keeps a line of its own.
+QStringList pathLines(const QString &path)
+{
+    constexpr qsizetype lineLength = 60;
+    QStringList lines{QString()};
+    for (qsizetype start = 0; start < path.size();) {
+        const qsizetype separator = path.indexOf(QDir::separator(), start);
+        const qsizetype end = separator < 0 ? path.size() : separator + 1;
+        if (!lines.last().isEmpty() && lines.last().size() + end - start > lineLength)
+            lines.append(QString());
+        lines.last() += QStringView(path).sliced(start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
 // Started from a desktop menu, the folder is the home folder: the buttons
 // that write say where the files go, in their tooltip and to a screen reader.
+// Left to itself, the tooltip would break the path at any space or hyphen.
 void nameFolder(QPushButton *button, const QString &folderPath)
 {
-    const QString text =
-        u"Writes setting.txt and Save Config.txt into the folder %1"_s.arg(folderPath);
+    const QString sentence = u"Writes setting.txt and Save Config.txt into the folder"_s;
+    QStringList lines = pathLines(folderPath);
+    lines.prepend(sentence);
     // A folder's name is never taken for markup.
-    button->setToolTip(Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
-    button->setAccessibleDescription(text);
+    for (QString &line : lines)
+        line = line.toHtmlEscaped();
+    button->setToolTip(u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s);
+    button->setAccessibleDescription(sentence + u' ' + folderPath);
 }
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
@@ -254,12 +290,12 @@ void TForm1::check(const config::OptionButton &button)
 
 void TForm1::setCaption(const QString &caption)
 {
-    setWindowTitle(ui::titleShowing(caption));
+    setWindowTitle(titleShowing(caption));
 }
 
 QString TForm1::caption() const
 {
-    return ui::captionShownBy(windowTitle());
+    return captionShownBy(windowTitle());
 }
 
 // The scroll area fills the window; a layout would give the window a minimum

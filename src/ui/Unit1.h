@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorReport.h"
+#include "ErrorBox.h"
 #include "Folder.h"
 #include "RestoreSelection.h"
 

@@ -21,7 +21,8 @@ QString errorBoxText(const QString &message);
 // The message of the exception being handled; call only inside a catch block.
 QString currentExceptionMessage();
 
-// The real reporter: a critical message box with one OK button.
+// The real reporter: a critical message box with one OK button, wide enough
+// for its whole title.
 void showErrorBox(const QString &text);
 
 } // namespace ui

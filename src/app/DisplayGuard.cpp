@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace ui {
+namespace app {
 namespace {
 
 struct HeldMessage {
@@ -79,4 +79,4 @@ DisplayGuard::~DisplayGuard()
     heldMessages.clear();
 }
 
-} // namespace ui
+} // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace app {
 
 // Qt aborts, with a page about platform plugins and status 134, when it cannot
 // open a display. While a guard lives, Qt's messages are held back; a fatal
@@ -16,4 +16,4 @@ public:
     DisplayGuard &operator=(const DisplayGuard &) = delete;
 };
 
-} // namespace ui
+} // namespace app

@@ -1,14 +1,34 @@
-#include "ErrorReport.h"
-
-#include "TitleRoom.h"
+#include "ErrorBox.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include <exception>
 
 namespace ui {
+namespace {
+
+// Widens a message box so that a window manager's title bar shows its whole
+// title. Qt allows for the title only as its own sub-window title bar would
+// draw it, in the box's font with 50 pixels to spare; a window manager draws
+// it bold, in its own larger font, beside an icon and three buttons.
+void makeRoomForTitle(QMessageBox &box)
+{
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    // The icon and each of the buttons take about a line of the title font.
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 4 * metrics.height();
+    // The box takes its width from its layout's minimum, once it is shown.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 QString applicationTitle(const QString &executablePath)
 {
