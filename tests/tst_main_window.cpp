@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -649,25 +650,38 @@ private Q_SLOTS:
         QCOMPARE(session.form->Edit1->text(), "       2024-03-05@22:43:49");
     }
 
+#endif
+
+#if defined(Q_OS_LINUX) || defined(Q_OS_WIN)
     void failedSaveKeepsTheWindowAndTheOldFiles()
     {
-        testsupport::SmallDisk disk;
-        if (!disk.mounted())
-            QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
         const QByteArray oldSetting("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
                                     "DateTime=2020-01-01@00:00:00");
         const QByteArray oldSaved("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+#ifdef Q_OS_LINUX
+        testsupport::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
         Session session(&oldSaved, disk.path());
         writeFile(session.fileIn(setting), oldSetting);
         disk.fill();
+        const QString reason = QStringLiteral(": No space left on device.");
+#else
+        // Windows keeps a read-only file from being replaced, even by its owner.
+        Session session(&oldSaved);
+        writeFile(session.fileIn(setting), oldSetting);
+        QVERIFY(QFile::setPermissions(session.fileIn(setting), QFile::ReadOwner | QFile::ReadUser));
+        const QString reason;
+#endif
         TForm1 &form = session.start();
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(session.errors.size(), 1);
         const QStringList sentences = session.errors[0].split(u'\n');
         QCOMPARE(sentences.size(), 2);
-        QVERIFY2(sentences[0].startsWith(u"Could not save setting.txt in ") &&
-                     sentences[0].endsWith(u": No space left on device."),
+        const QString named = QStringLiteral("Could not save setting.txt in %1: ")
+                                  .arg(QDir::toNativeSeparators(session.path));
+        QVERIFY2(sentences[0].startsWith(named) && sentences[0].endsWith(reason),
                  qPrintable(sentences[0]));
         QVERIFY2(sentences[1].startsWith(u"Nothing was changed"), qPrintable(sentences[1]));
         QVERIFY(form.isVisible());

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Windows program as a user gets it: the zip unpacked into a folder of its
+# own, and the program in it started under Wine, in a new prefix, on an X
+# server, in a folder elsewhere whose name is not ASCII, as a double click in
+# that folder would start it. Return writes both files byte for byte, with
+# CR LF; the next start in a folder holding a Save Config.txt written by hand
+# shows that selection, which Return writes; a Save Config.txt of one line
+# brings the error box, titled after the program file.
+# Usage: windows_end_to_end.sh ZIP
+set -euo pipefail
+zip=$(realpath "$1")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
+
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+start_x_session
+# Wine reads the folder names in the locale's character set.
+export LANG=C.UTF-8
+start_wine "$work/prefix" >/dev/null 2>&1
+trap 'stop_wine; stop_x_session' EXIT
+
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "$zip")
+program=$work/unzipped/action-dvr-setup.exe
+
+# start_in FOLDER TITLE: starts the program in FOLDER and sets window to its
+# window named TITLE, once that is shown.
+start_in() {
+    cd "$1"
+    wine "$program" &
+    app=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" | head -1) ||
+        fail "no window '$2' appeared in $1"
+}
+
+# press_return: presses Return in the window and waits for the program to end.
+press_return() {
+    xdotool windowfocus --sync "$window" key Return
+    timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Return"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+}
+
+title='MTX-472L Action DVR Setup Ver1\.0'
+card="$work/Karte für Ü 日本"
+mkdir "$card"
+before=$(date '+%Y-%m-%d@%H:%M:%S')
+start_in "$card" "$title"
+press_return
+after=$(date '+%Y-%m-%d@%H:%M:%S')
+expected_saved=$'MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1'
+cmp -s "Save Config.txt" <(printf '%s' "$expected_saved") ||
+    fail "Save Config.txt holds: $(od -c "Save Config.txt")"
+stamp=$(sed -n 's/^DateTime=\(.*\)\r$/\1/p' setting.txt)
+[[ ! "$stamp" < "$before" && ! "$stamp" > "$after" ]] || fail "stamp '$stamp' is not between $before and $after"
+cmp -s setting.txt <(printf '%s\r\nDateTime=%s\r\nTimeStampLogoTXT=@' "$expected_saved" "$stamp") ||
+    fail "setting.txt holds: $(od -c setting.txt)"
+[ "$(ls -A | wc -l)" -eq 2 ] || fail "the folder holds more than the two files: $(ls -A)"
+echo "PASS: Return wrote both files byte for byte in a folder named '$(basename "$card")' ($stamp)"
+
+mkdir "$work/restored"
+printf 'MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0\r\n' >"$work/restored/Save Config.txt"
+start_in "$work/restored" "$title"
+press_return
+expected_saved=$'MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0'
+cmp -s "Save Config.txt" <(printf '%s' "$expected_saved") ||
+    fail "Save Config.txt holds: $(od -c "Save Config.txt")"
+head -c ${#expected_saved} setting.txt | cmp -s - <(printf '%s' "$expected_saved") ||
+    fail "setting.txt holds: $(od -c setting.txt)"
+echo "PASS: the next start showed the selection written by hand, and Return wrote it"
+
+mkdir "$work/one-line"
+printf 'MotionSensitivity=0\r\n' >"$work/one-line/Save Config.txt"
+start_in "$work/one-line" action-dvr-setup
+kill "$app"
+wait "$app" 2>/dev/null || true
+app=
+echo "PASS: a one-line Save Config.txt brought the error box titled 'action-dvr-setup'"

@@ -1,0 +1,69 @@
+# Qt for Windows, built once from Debian's own qt6-base source of the host
+# Qt's version with Debian's MinGW-w64 compilers, against the host Qt's tools,
+# and kept outside the clone for every later build. Sourced by tools/windows.
+
+# The options Qt is built with; a change to them, to the toolchain file or to
+# the compilers makes a new build beside the old one.
+qt_windows_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # Debian's source leaves out the Wacom tablet headers.
+    -DFEATURE_tabletevent=OFF
+    # Nothing the program uses, and each costs minutes to build.
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF)
+
+# Root keeps it for every user of the machine, anyone else in their own cache.
+if [ "$(id -u)" -eq 0 ]; then
+    qt_windows_cache=/var/cache/action-dvr-setup
+else
+    qt_windows_cache=${XDG_CACHE_HOME:-$HOME/.cache}/action-dvr-setup
+fi
+
+qt_windows_version=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev 2>/dev/null || true)
+qt_windows_version=${qt_windows_version%%+*}
+qt_windows_key=$( {
+    printf '%s\n' "${qt_windows_options[@]}"
+    cat "$repo_root/cmake/MinGW-w64-x86_64.cmake"
+    x86_64-w64-mingw32-g++-posix --version 2>/dev/null || true
+} | sha256sum | cut -c1-12)
+# Qt records the toolchain file by its path, so the prefix holds its own copy
+# and stays where it was built.
+qt_windows_prefix=$qt_windows_cache/qt-$qt_windows_version-mingw-$qt_windows_key
+
+# Debian keeps source packages in deb-src lists, which a fresh machine lacks:
+# one of our own, for the release the machine runs, leaves the others alone.
+add_source_list() {
+    local as_root=(env)
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    # shellcheck disable=SC1091
+    local codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
+        "Suites: $codename $codename-updates" 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        "${as_root[@]}" tee /etc/apt/sources.list.d/action-dvr-setup-sources.sources >/dev/null
+    "${as_root[@]}" apt-get update -qq
+}
+
+# build_qt_for_windows: fetches the source of the host Qt's exact Debian
+# version, configures, builds and installs it into $qt_windows_prefix.
+build_qt_for_windows() {
+    local version work
+    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" || add_source_list
+    mkdir -p "$qt_windows_cache"
+    work=$(mktemp -d "$qt_windows_cache/build.XXXXXX")
+    # shellcheck disable=SC2064
+    trap "rm -rf '$work'" RETURN
+    (cd "$work" && apt-get source -qq "qt6-base=$version")
+    rm -rf "$qt_windows_prefix"
+    mkdir -p "$qt_windows_prefix"
+    cp "$repo_root/cmake/MinGW-w64-x86_64.cmake" "$qt_windows_prefix/"
+    cmake -S "$work"/qt6-base-*/ -B "$work/build" "${qt_windows_options[@]}" \
+        "-DCMAKE_TOOLCHAIN_FILE=$qt_windows_prefix/MinGW-w64-x86_64.cmake" \
+        "-DCMAKE_INSTALL_PREFIX=$qt_windows_prefix"
+    cmake --build "$work/build" --parallel "$(nproc)"
+    cmake --install "$work/build"
+    touch "$qt_windows_prefix/.complete"
+}
