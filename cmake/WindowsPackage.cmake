@@ -13,6 +13,7 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 # The compiler's runtime, which the program and Qt load, without the debugging
 # symbols that make up most of it.
 set(compiler_runtime)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/compiler-runtime)
 foreach(library libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
                     OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -30,6 +30,19 @@ window_names() {
     done
 }
 
+# ended PID: waits up to 20 s for the process to end. Started through a folder
+# action, it is no child of ours: where nobody reaps orphans (a container
+# whose first process is no init), it stays a zombie, which counts as ended.
+ended() {
+    local state
+    for _ in $(seq 200); do
+        state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+        [ -n "$state" ] && [ "$state" != Z ] || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # client_geometry WINDOW: sets X, Y, WIDTH and HEIGHT to the window's client
 # area on the screen. (xdotool counts a window manager's frame in twice.)
 client_geometry() {
@@ -113,7 +126,7 @@ done
 
 xdotool windowfocus --sync "$window"
 xdotool key Return
-timeout 20 tail --pid="$app" -f /dev/null ||
+ended "$app" ||
     fail "the program did not end after Enter; its windows: $(window_names "$app")"
 # Started through the entry, the program is not this shell's child.
 [ -n "$folder_action" ] || wait "$app" || fail "the program ended with status $?"
@@ -165,7 +178,7 @@ done
 ((X >= area_x && Y >= area_y && X + WIDTH <= area_x + area_width && Y + HEIGHT <= area_y + area_height)) ||
     fail "the window lies at $X,$Y, ${WIDTH}x$HEIGHT, outside the work area $area_x,$area_y ${area_width}x$area_height"
 xdotool mousemove --window "$window" 690 504 click 1
-timeout 20 tail --pid="$app" -f /dev/null ||
+ended "$app" ||
     fail "the program did not end after a click on Default setting; its windows: $(window_names "$app")"
 wait "$app" || fail "the program ended with status $?"
 app=

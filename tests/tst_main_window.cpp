@@ -388,12 +388,17 @@ private Q_SLOTS:
     }
 
     // Both buttons that write name the folder as it is, markup and all. The
-    // tooltip breaks its path only after a "/", however narrow it is laid out.
+    // tooltip breaks its path only after a separator, however narrow it is laid out.
     void writingButtonsNameTheFolder_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("broken");
+#ifdef Q_OS_WIN
+        // Windows allows no "<" or ">" in a name, but an entity shows as much.
+        QTest::newRow("markup") << "card &amp; co" << false;
+#else
         QTest::newRow("markup") << "<b>card & co" << false;
+#endif
         QTest::newRow("spaces and hyphens")
             << "My Card/DCIM photos 2024/sub-folder-name/a name - with spaces" << true;
         QTest::newRow("name longer than a line") << QString(70, u'n') + "/DCIM" << true;
@@ -407,18 +412,19 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(path));
         Session session(nullptr, path);
         TForm1 &form = session.start();
+        const QString shown = QDir::toNativeSeparators(path);
         const QString sentence =
             QStringLiteral("Writes setting.txt and Save Config.txt into the folder");
         for (QPushButton *button : {form.Button1, form.Button3}) {
             QStringList lines = laidOutLines(button->toolTip(), 50);
             QVERIFY(!lines.isEmpty());
             QCOMPARE(lines.takeFirst(), sentence);
-            QCOMPARE(lines.join(QString()), path);
+            QCOMPARE(lines.join(QString()), shown);
             QCOMPARE(lines.size() > 1, broken);
             for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-                QVERIFY2(lines[i].endsWith(u'/'), qPrintable(lines[i]));
+                QVERIFY2(lines[i].endsWith(QDir::separator()), qPrintable(lines[i]));
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
-                     sentence + u' ' + path);
+                     sentence + u' ' + shown);
         }
     }
 

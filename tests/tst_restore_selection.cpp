@@ -153,11 +153,13 @@ private Q_SLOTS:
         QTest::newRow("nothing") << "nothing" << defaults << designCaption;
         QTest::newRow("folder") << "folder" << defaults << designCaption;
 #ifdef Q_OS_UNIX
+        // Windows has no named pipes in folders, and makes a shortcut, a file
+        // of its own, where Unix makes a link.
         QTest::newRow("named pipe") << "pipe" << defaults << designCaption;
-#endif
         QTest::newRow("link to a device") << "device link" << defaults << designCaption;
         QTest::newRow("dangling link") << "dangling link" << defaults << designCaption;
         QTest::newRow("link to a saved file") << "file link" << disable1080p60 << restored;
+#endif
         QTest::newRow("dated 1970") << "dated 1970" << disable1080p60 << restored;
         QTest::newRow("dated 2150") << "dated 2150" << disable1080p60 << restored;
     }

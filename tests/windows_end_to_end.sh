@@ -31,8 +31,14 @@ start_in() {
     cd "$1"
     wine "$program" &
     app=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" | head -1) ||
-        fail "no window '$2' appeared in $1"
+    # Wine's windows come and go while it starts, and xdotool gives up on one
+    # that went while it looked.
+    for _ in $(seq 300); do
+        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1) || true
+        [ -z "$window" ] || return 0
+        sleep 0.2
+    done
+    fail "no window '$2' appeared in $1"
 }
 
 # press_return: presses Return in the window and waits for the program to end.
@@ -62,7 +68,8 @@ echo "PASS: Return wrote both files byte for byte in a folder named '$(basename 
 
 mkdir "$work/restored"
 printf 'MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0\r\n' >"$work/restored/Save Config.txt"
-start_in "$work/restored" "$title"
+# A restored selection shows in the caption as well.
+start_in "$work/restored" 'Action DVR Setup Ver1\.0'
 press_return
 expected_saved=$'MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0'
 cmp -s "Save Config.txt" <(printf '%s' "$expected_saved") ||

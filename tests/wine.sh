@@ -9,6 +9,7 @@ start_wine() {
     command -v wine >/dev/null || { echo "Wine cannot run here: wine is not installed" >&2; return 1; }
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
     wineserver --persistent
     wineboot --init
 }

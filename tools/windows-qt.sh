@@ -47,23 +47,23 @@ add_source_list() {
 }
 
 # build_qt_for_windows: fetches the source of the host Qt's exact Debian
-# version, configures, builds and installs it into $qt_windows_prefix.
+# version, configures, builds and installs it into $qt_windows_prefix, which
+# counts as built only once every step succeeded. (A phase runs it where bash
+# ignores set -e, hence the chain.)
 build_qt_for_windows() {
     local version work
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" || add_source_list
-    mkdir -p "$qt_windows_cache"
-    work=$(mktemp -d "$qt_windows_cache/build.XXXXXX")
+    apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" || add_source_list || return
+    mkdir -p "$qt_windows_cache" && work=$(mktemp -d "$qt_windows_cache/build.XXXXXX") || return
     # shellcheck disable=SC2064
     trap "rm -rf '$work'" RETURN
-    (cd "$work" && apt-get source -qq "qt6-base=$version")
-    rm -rf "$qt_windows_prefix"
-    mkdir -p "$qt_windows_prefix"
-    cp "$repo_root/cmake/MinGW-w64-x86_64.cmake" "$qt_windows_prefix/"
-    cmake -S "$work"/qt6-base-*/ -B "$work/build" "${qt_windows_options[@]}" \
-        "-DCMAKE_TOOLCHAIN_FILE=$qt_windows_prefix/MinGW-w64-x86_64.cmake" \
-        "-DCMAKE_INSTALL_PREFIX=$qt_windows_prefix"
-    cmake --build "$work/build" --parallel "$(nproc)"
-    cmake --install "$work/build"
-    touch "$qt_windows_prefix/.complete"
+    (cd "$work" && apt-get source -qq "qt6-base=$version") &&
+        rm -rf "$qt_windows_prefix" && mkdir -p "$qt_windows_prefix" &&
+        cp "$repo_root/cmake/MinGW-w64-x86_64.cmake" "$qt_windows_prefix/" &&
+        cmake -S "$work"/qt6-base-*/ -B "$work/build" "${qt_windows_options[@]}" \
+            "-DCMAKE_TOOLCHAIN_FILE=$qt_windows_prefix/MinGW-w64-x86_64.cmake" \
+            "-DCMAKE_INSTALL_PREFIX=$qt_windows_prefix" &&
+        cmake --build "$work/build" --parallel "$(nproc)" &&
+        cmake --install "$work/build" --strip &&
+        touch "$qt_windows_prefix/.complete"
 }
