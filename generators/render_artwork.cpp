@@ -92,7 +92,9 @@ int main(int argc, char *argv[])
                 ? QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())
                 : png(image);
     }
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // An empty result is a PNG that could not be encoded.
+    const bool written =
+        !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     if (!written) {
         std::fprintf(stderr, "render-artwork: cannot write %s\n", argv[3]);
         return 1;
