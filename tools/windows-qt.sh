@@ -32,17 +32,32 @@ qt_windows_key=$( {
 # and stays where it was built.
 qt_windows_prefix=$qt_windows_cache/qt-$qt_windows_version-mingw-$qt_windows_key
 
-# Debian keeps source packages in deb-src lists, which a fresh machine lacks:
-# one of our own, for the release the machine runs, leaves the others alone.
+# Debian keeps source packages in deb-src lists, which a fresh machine lacks.
+# The machine's own deb lists say where its packages come from (a mirror or a
+# proxy of its own included): the same entries as deb-src, in lists of our own,
+# leave the others alone.
 add_source_list() {
-    local as_root=(env)
+    local as_root=(env) lists=/etc/apt/sources.list.d/action-dvr-setup-sources
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    # shellcheck disable=SC1091
-    local codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-        "Suites: $codename $codename-updates" 'Components: main' \
-        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-        "${as_root[@]}" tee /etc/apt/sources.list.d/action-dvr-setup-sources.sources >/dev/null
+    # Each deb822 stanza whose types hold deb, with deb-src as its only type.
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
+        BEGIN { RS = ""; ORS = "\n\n" }
+        /(^|\n)Enabled:[ \t]*no/ { next }
+        {
+            n = split($0, lines, "\n"); deb = 0; stanza = ""
+            for (i = 1; i <= n; i++) {
+                if (lines[i] ~ /^Types:/) {
+                    deb = lines[i] ~ /[ \t]deb([ \t]|$)/
+                    lines[i] = "Types: deb-src"
+                }
+                stanza = stanza (i > 1 ? "\n" : "") lines[i]
+            }
+            if (deb) print stanza
+        }' | "${as_root[@]}" tee "$lists.sources" >/dev/null
+    # Each one-line deb entry, as deb-src.
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' |
+        "${as_root[@]}" tee "$lists.list" >/dev/null
     "${as_root[@]}" apt-get update -qq
 }
 
