@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <cmath>
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -52,7 +55,7 @@ struct Session {
                 if (whileReporting)
                     whileReporting();
             },
-            testsupport::openFolder(path), clock);
+            testsupport::openFolder(path), clock, chooser);
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -79,6 +82,7 @@ struct Session {
     // Runs while an error is shown, as a modal box would run the event loop.
     std::function<void()> whileReporting;
     TForm1::Clock clock = [] { return march5th; };
+    ui::FolderChooser chooser = ui::chooseFolder;
     std::unique_ptr<TForm1> form;
 };
 
@@ -99,6 +103,41 @@ QStringList laidOutLines(const QString &html, qreal width)
         }
     }
     return lines;
+}
+
+// Answers the next folder chooser that opens, as a user would: by choosing
+// folder, or by cancelling when it is empty.
+void answerFolderChooser(const QString &folder)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    poll->start();
+}
+
+// WCAG's contrast ratio between two colours.
+double contrast(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+               0.0722 * linear(color.blueF());
+    };
+    const double a = luminance(one) + 0.05, b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
 }
 
 #ifdef Q_OS_LINUX
@@ -154,11 +193,13 @@ private Q_SLOTS:
             {"GroupBox8", "", {472, 160, 385, 49}, "", 11},
             {"RadioButton21", "GroupBox8", {56, 19, 113, 17}, "50Hz", 16},
             {"RadioButton22", "GroupBox8", {264, 19, 113, 17}, "60Hz", 16},
+            {"FolderLine", "", {96, 528, 560, 27}, "", 16},
+            {"ChangeFolder", "", {672, 528, 137, 27}, "Change folder\u2026", 16},
         };
         for (const auto &row : rows) {
             QTest::newRow(row.name)
                 << QString::fromLatin1(row.name) << QString::fromLatin1(row.parent) << row.geometry
-                << QString::fromLatin1(row.text) << row.fontPixels;
+                << QString::fromUtf8(row.text) << row.fontPixels;
         }
     }
     void layout()
@@ -236,7 +277,7 @@ private Q_SLOTS:
             order.append(child->objectName());
         QCOMPARE(order, (QStringList{"Label1", "Image1", "Label3", "Label10", "Label11", "Label12",
                                      "Button1", "Button2", "Button3", "Edit1", "GroupBox7",
-                                     "GroupBox9", "GroupBox8"}));
+                                     "GroupBox9", "GroupBox8", "FolderLine", "ChangeFolder"}));
     }
 
     // The picture is drawn at its natural size from the box's top-left
@@ -305,12 +346,19 @@ private Q_SLOTS:
         TForm1 &form = session.start();
         auto *area = session.find<QScrollArea>({});
         QVERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(!area->verticalScrollBar()->isVisible());
         form.resize(400, 300);
         QTRY_VERIFY(area->horizontalScrollBar()->isVisible());
         QVERIFY(area->verticalScrollBar()->isVisible());
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         QVERIFY(form.Button3->mapTo(&form, QPoint()).x() < 400);
         QCOMPARE(form.Button3->pos(), QPoint(584, 488));
+        // The folder's line scrolls with the rest, all of it into view.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        auto *line = session.find(QStringLiteral("FolderLine"));
+        const int top = line->mapTo(area->viewport(), QPoint()).y();
+        QVERIFY2(top >= 0 && top + line->height() <= area->viewport()->height(),
+                 qPrintable(QString::number(top)));
     }
 
     void restore_data()
@@ -413,19 +461,245 @@ private Q_SLOTS:
         Session session(nullptr, path);
         TForm1 &form = session.start();
         const QString shown = QDir::toNativeSeparators(path);
-        const QString sentence =
-            QStringLiteral("Writes setting.txt and Save Config.txt into the folder");
-        for (QPushButton *button : {form.Button1, form.Button3}) {
+        const QList<std::pair<QPushButton *, QStringList>> buttons{
+            {form.Button1,
+             {"Writes this selection to setting.txt and Save Config.txt,",
+              "then closes. The folder:"}},
+            {form.Button3,
+             {"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,",
+              "without the logo line, and to Save Config.txt, then closes.", "The folder:"}},
+        };
+        for (const auto &[button, sentences] : buttons) {
             QStringList lines = laidOutLines(button->toolTip(), 50);
-            QVERIFY(!lines.isEmpty());
-            QCOMPARE(lines.takeFirst(), sentence);
+            QCOMPARE(lines.mid(0, sentences.size()), sentences);
+            lines.remove(0, sentences.size());
             QCOMPARE(lines.join(QString()), shown);
             QCOMPARE(lines.size() > 1, broken);
             for (qsizetype i = 0; i + 1 < lines.size(); ++i)
                 QVERIFY2(lines[i].endsWith(QDir::separator()), qPrintable(lines[i]));
             QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
-                     sentence + u' ' + shown);
+                     sentences.join(u' ') + u' ' + shown);
         }
+    }
+
+    // The line below the buttons names the folder as its user knows it,
+    // elided in the middle when long and never taken for markup; the tooltip
+    // and the description for a screen reader hold it whole.
+    void folderLineNamesTheFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("underHome");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("short") << "card" << false << false;
+#ifdef Q_OS_UNIX
+        QTest::newRow("markup") << "<b>card & co" << false << false;
+        QTest::newRow("under the home folder") << "DCIM" << true << false;
+#endif
+        QTest::newRow("long") << QString(5, u'x').repeated(1) + "/" + QString(90, u'l') + "/card"
+                              << false << true;
+    }
+    void folderLineNamesTheFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, underHome);
+        QFETCH(bool, elided);
+        QTemporaryDir parent;
+        const QString path = QDir::cleanPath(parent.filePath(folder));
+        QVERIFY(QDir().mkpath(path));
+        const QByteArray oldHome = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        if (underHome)
+            qputenv("HOME", QFile::encodeName(parent.path()));
+        const QString shown =
+            underHome ? QStringLiteral("~/") + folder : QDir::toNativeSeparators(path);
+        Session session(nullptr, path);
+        session.start();
+        auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
+        QCOMPARE(line->textFormat(), Qt::PlainText);
+        QVERIFY(line->text().startsWith(QStringLiteral("Saves to: ")));
+        const QString text = line->text().sliced(10);
+        if (elided) {
+            const qsizetype cut = text.indexOf(u'\u2026');
+            QVERIFY2(cut > 0, qPrintable(text));
+            QVERIFY(shown.startsWith(text.left(cut)));
+            QVERIFY(shown.endsWith(text.sliced(cut + 1)));
+        } else {
+            QCOMPARE(text, shown);
+        }
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QCOMPARE(line->toolTip(), shown);
+        const auto *accessible = QAccessible::queryAccessibleInterface(line);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Saves to:"));
+        QCOMPARE(accessible->text(QAccessible::Description), QDir::toNativeSeparators(path));
+    }
+
+    // "Change folder…" makes the chosen folder the one the files go to, as if
+    // the program had been started there: its saved selection is shown unless
+    // the user has changed an option. Cancel changes nothing.
+    void changeFolder_data()
+    {
+        QTest::addColumn<QByteArray>("startSaved");
+        QTest::addColumn<QByteArray>("cardSaved");
+        QTest::addColumn<bool>("optionChanged");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("errors");
+        const QByteArray none("<none>");
+        const QByteArray card("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
+        const QStringList cards{"RadioButton20", "RadioButton25", "RadioButton22"};
+        const QString restored = QStringLiteral("Action DVR Setup Ver1.0");
+        QTest::newRow("card with a saved selection")
+            << none << card << false << false << cards << restored << QStringList();
+        QTest::newRow("card without one")
+            << card << none << false << false << defaults << designCaption << QStringList();
+        QTest::newRow("card with one line")
+            << none << QByteArray("MotionSensitivity=0") << false << false
+            << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
+            << QStringLiteral("MotionSensitivity=0") << QStringList{"List index out of bounds (1)"};
+        QTest::newRow("an option changed first")
+            << none << card << true << false
+            << QStringList{"RadioButton19", "RadioButton24", "RadioButton21"} << designCaption
+            << QStringList();
+        QTest::newRow("cancelled")
+            << none << card << false << true << defaults << designCaption << QStringList();
+    }
+    void changeFolder()
+    {
+        QFETCH(QByteArray, startSaved);
+        QFETCH(QByteArray, cardSaved);
+        QFETCH(bool, optionChanged);
+        QFETCH(bool, cancel);
+        QTemporaryDir cardFolder;
+        if (cardSaved != "<none>")
+            writeFile(cardFolder.filePath(saved), cardSaved);
+        Session session(startSaved == "<none>" ? nullptr : &startSaved);
+        TForm1 &form = session.start();
+        if (optionChanged)
+            QTest::mouseClick(session.find("RadioButton24"), Qt::LeftButton);
+
+        answerFolderChooser(cancel ? QString() : cardFolder.path());
+        auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
+        change->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(change, Qt::Key_Space);
+        QTEST(session.checked(), "checked");
+        QTEST(form.windowHandle()->title(), "caption");
+        QTEST(session.errors, "errors");
+        const QString target = cancel ? session.path : cardFolder.path();
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+                 QDir::toNativeSeparators(target));
+        QVERIFY(form.Button1->accessibleDescription().endsWith(QDir::toNativeSeparators(target)));
+
+        const QByteArray startBefore = readFile(session.fileIn(saved));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        const QByteArray selection = readFile(target + u'/' + saved);
+        QCOMPARE(readFile(target + u'/' + setting),
+                 selection + "\r\nDateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@");
+        QCOMPARE(selection.size(), 43);
+        if (!cancel) {
+            QCOMPARE(readFile(session.fileIn(saved)), startBefore);
+            QVERIFY(!QFile::exists(session.fileIn(setting)));
+        }
+    }
+
+    // A folder that cannot be opened is said, and the old one stays.
+    void folderThatCannotBeOpenedIsSaid()
+    {
+        QTemporaryDir parent;
+        const QString gone = parent.filePath(QStringLiteral("gone"));
+        Session session;
+        session.chooser = [&](QWidget *, const QString &start) {
+            // The chooser starts where the files go now.
+            [&] { QCOMPARE(start, QDir::toNativeSeparators(session.path)); }();
+            return gone;
+        };
+        TForm1 &form = session.start();
+        QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
+        QCOMPARE(session.errors,
+                 QStringList{QStringLiteral("Could not open the folder %1: No such file or "
+                                            "directory.")
+                                 .arg(QDir::toNativeSeparators(gone))});
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+                 QDir::toNativeSeparators(session.path));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
+    }
+
+    // The focused control shows a ring at least 2 pixels thick, of at least
+    // 3:1 against the sky blue around it: from each side, the first pixels
+    // that are not sky blue are the ring's.
+    void focusRingStandsOut_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Button1", "Button2", "Button3", "ChangeFolder", "Edit1",
+                                 "RadioButton19", "RadioButton23", "RadioButton21"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void focusRingStandsOut()
+    {
+        QFETCH(QString, name);
+        Session session;
+        TForm1 &form = session.start();
+        QWidget *control = session.find(name);
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        const QImage window = form.grab().toImage();
+        const qreal ratio = window.devicePixelRatio();
+        const int thickness = qRound(2 * ratio);
+        const QRect box(control->mapTo(&form, QPoint()), control->size());
+        const QPoint centre = box.center();
+        const struct {
+            const char *side;
+            QPoint from, step;
+        } scans[] = {
+            {"left", {box.left() - 6, centre.y()}, {1, 0}},
+            {"right", {box.right() + 6, centre.y()}, {-1, 0}},
+            {"top", {centre.x(), box.top() - 6}, {0, 1}},
+            {"bottom", {centre.x(), box.bottom() + 6}, {0, -1}},
+        };
+        for (const auto &scan : scans) {
+            QPoint at = (QPointF(scan.from) * ratio).toPoint();
+            const QPoint end = (QPointF(centre) * ratio).toPoint();
+            while (window.pixelColor(at) == skyBlue && at != end)
+                at += scan.step;
+            for (int i = 0; i < thickness; ++i, at += scan.step) {
+                const double ratioToSky = contrast(window.pixelColor(at), skyBlue);
+                QVERIFY2(ratioToSky >= 3,
+                         qPrintable(QStringLiteral("%1, from the %2: %3:1 at %4, %5")
+                                        .arg(name, QLatin1StringView(scan.side))
+                                        .arg(ratioToSky, 0, 'f', 2)
+                                        .arg(at.x())
+                                        .arg(at.y())));
+            }
+        }
+    }
+
+    // Where users ask themselves what to choose, the control says.
+    void hintsWhereUsersNeedThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("50Hz") << "RadioButton21"
+                              << "mains frequency";
+        QTest::newRow("60Hz") << "RadioButton22"
+                              << "mains frequency";
+        QTest::newRow("clock box") << "Edit1"
+                                   << "from setting.txt";
+        QTest::newRow("Change folder") << "ChangeFolder"
+                                       << "memory card";
+    }
+    void hintsWhereUsersNeedThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        Session session;
+        session.start();
+        QWidget *control = session.find(name);
+        QVERIFY2(control->toolTip().contains(says), qPrintable(control->toolTip()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description),
+                 control->toolTip().replace(u'\n', u' '));
     }
 
     // Enter or Space right after start presses "Create configuration file".
@@ -473,8 +747,9 @@ private Q_SLOTS:
         const QByteArray restored("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
         Session session(&restored);
         session.start();
-        const QStringList expected{"Button2",       "Button3",       "Edit1",  "RadioButton20",
-                                   "RadioButton25", "RadioButton22", "Button1"};
+        const QStringList expected{"Button2",       "Button3",       "Edit1",
+                                   "RadioButton20", "RadioButton25", "RadioButton22",
+                                   "ChangeFolder",  "Button1"};
         QStringList visited;
         for (int step = 0; step < expected.size(); ++step) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

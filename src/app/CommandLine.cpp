@@ -14,15 +14,18 @@ namespace {
 constexpr const char program[] = "action-dvr-setup";
 
 // data/action-dvr-setup.1.in says the same at more length: keep the two in step.
-constexpr const char usage[] = R"(Usage: action-dvr-setup [--help | --version]
+constexpr const char usage[] = R"(Usage: action-dvr-setup [FOLDER]
+  or:  action-dvr-setup --help | --version
 
 Prepares setting.txt, the settings file of an Action DVR video recorder, in
-the current folder. Pick motion detection, the light-source frequency and the
-video frame size in the window, then press one of its buttons:
+FOLDER, or in the current folder when none is given. The window names that
+folder under its buttons, and "Change folder..." picks another, such as a
+memory card. Pick motion detection, the light-source frequency and the video
+frame size in the window, then press one of its buttons:
 
   Create configuration file  writes setting.txt with the selection and the
                              current date and time, and Save Config.txt with
-                             the selection, into the current folder, then ends
+                             the selection, into the folder, then ends
   Default setting            writes both files with the defaults (motion
                              detection on, 50 Hz, 2160P), then ends
   Exit                       writes nothing and ends
@@ -41,7 +44,8 @@ Exit status:
   0  the window was closed
   1  no window could be opened, the program could not start, or the answer
      to --help or --version could not be written
-  2  an option or argument that the program does not know
+  2  an option or argument that the program does not know, or a FOLDER that
+     is missing, not a folder or may not be worked in
 
 Report bugs to: developers@actiondvr.org
 )";
@@ -100,21 +104,34 @@ std::optional<int> answerHelpOrVersion(int argc, char *argv[])
     return std::nullopt;
 }
 
-std::optional<int> refuseLeftOverArguments(int argc, char *argv[])
+LeftOverArguments readLeftOverArguments(int argc, char *argv[])
 {
+    LeftOverArguments leftOver;
     for (int i = 1; i < argc; ++i) {
         if (const X11Option *option = findX11Option(argv[i])) {
             i += option->takesValue ? 1 : 0;
             continue;
         }
-        if (argv[i][0] == '-' && argv[i][1] != '\0')
+        const bool isOption = argv[i][0] == '-' && argv[i][1] != '\0';
+        if (!isOption && !leftOver.folder) {
+            leftOver.folder = argv[i];
+            continue;
+        }
+        if (isOption)
             std::fprintf(stderr, "%s: unrecognized option '%s'\n", program, argv[i]);
         else
             std::fprintf(stderr, "%s: extra operand '%s'\n", program, argv[i]);
         std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
-        return 2;
+        leftOver.exitStatus = 2;
+        return leftOver;
     }
-    return std::nullopt;
+    return leftOver;
+}
+
+int refuseFolder(const char *folder, const char *reason)
+{
+    std::fprintf(stderr, "%s: cannot work in the folder '%s': %s\n", program, folder, reason);
+    return 2;
 }
 
 } // namespace app

@@ -24,13 +24,19 @@ int main(int argc, char *argv[])
     std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
     QApplication app(argc, argv);
     displayGuard.reset();
-    if (const auto status = app::refuseLeftOverArguments(argc, argv))
-        return *status;
+    const app::LeftOverArguments leftOver = app::readLeftOverArguments(argc, argv);
+    if (leftOver.exitStatus)
+        return *leftOver.exitStatus;
+    config::Folder folder =
+        leftOver.folder ? config::Folder::open(leftOver.folder) : config::Folder::current();
+    if (leftOver.folder && !folder.isOpen())
+        return app::refuseFolder(leftOver.folder, qPrintable(folder.openFailure()));
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     ui::setUpApplication();
     try {
-        TForm1 Form1(ui::showErrorBox, config::Folder::current(), &QDateTime::currentDateTime);
+        TForm1 Form1(ui::showErrorBox, std::move(folder), &QDateTime::currentDateTime,
+                     ui::chooseFolder);
         Form1.show();
         return app.exec();
     } catch (...) {

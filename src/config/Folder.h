@@ -20,7 +20,8 @@ class Folder
 public:
     // The current folder, named as the user knows it.
     static Folder current();
-    // A folder given by its path, as bytes; for tests and tools.
+    // A folder given by its path, as bytes: one named on the command line or
+    // chosen by the user, as if the program had been started in it.
     static Folder open(const QByteArray &path);
 
     Folder(Folder &&other) noexcept;
@@ -32,6 +33,11 @@ public:
     // The folder's path for messages: undecodable bytes are replaced here, and
     // only here.
     const QString &displayName() const { return m_displayName; }
+
+    // False when the folder could not be opened; openFailure() then says why,
+    // in the system's own words.
+    bool isOpen() const;
+    QString openFailure() const;
 
     // Held while the two files are saved, so that two copies of the utility
     // saving into one folder cannot mix their files. A folder that cannot be

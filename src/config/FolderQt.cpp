@@ -17,6 +17,19 @@ Folder Folder::current()
     return open(QByteArrayLiteral("."));
 }
 
+bool Folder::isOpen() const
+{
+    return m_dir.exists() && m_dir.isReadable();
+}
+
+QString Folder::openFailure() const
+{
+    const QFileInfo info(m_dir.path());
+    if (!info.exists())
+        return QStringLiteral("No such file or directory");
+    return info.isDir() ? QStringLiteral("Permission denied") : QStringLiteral("Not a directory");
+}
+
 Folder::Folder(Folder &&other) noexcept = default;
 Folder &Folder::operator=(Folder &&other) noexcept = default;
 Folder::~Folder() = default;

@@ -1,8 +1,11 @@
 #include "Folder.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -16,13 +19,20 @@ namespace config {
 Folder Folder::open(const QByteArray &path)
 {
     Folder folder;
-    folder.m_displayName = displayable(QFile::decodeName(path));
+    // Messages name the folder as a path from the root, as when started in it.
+    folder.m_displayName =
+        displayable(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(path))));
     folder.m_handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     folder.m_canSync = folder.m_handle >= 0;
 #ifdef O_PATH
-    // A drop folder that may be written but not read can still be saved into.
-    if (folder.m_handle < 0 && errno == EACCES)
-        folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A drop folder that may be written but not read can still be worked in
+    // by name; one that may not even be searched is refused as it is.
+    if (folder.m_handle < 0 && errno == EACCES) {
+        if (::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0)
+            folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        else
+            errno = EACCES;
+    }
 #endif
     if (folder.m_handle < 0)
         folder.m_openError = errno;
@@ -36,6 +46,16 @@ Folder Folder::current()
     folder.m_displayName =
         path ? displayable(QFile::decodeName(path.get())) : QStringLiteral("the current folder");
     return folder;
+}
+
+bool Folder::isOpen() const
+{
+    return m_handle >= 0;
+}
+
+QString Folder::openFailure() const
+{
+    return QString::fromLocal8Bit(std::strerror(m_openError));
 }
 
 Folder::SavingLock::SavingLock(const Folder &folder)

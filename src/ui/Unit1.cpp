@@ -7,6 +7,7 @@
 #include "SaveConfiguration.h"
 #include "ScreenFit.h"
 #include "widgets/ClassicRadioButton.h"
+#include "widgets/FocusRing.h"
 #include "widgets/PlainGroupBox.h"
 #include "widgets/SunkenEditStyle.h"
 #include "widgets/WholeControlScrollArea.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -28,8 +30,15 @@ namespace {
 const QColor skyBlue(166, 202, 240);
 const QPoint designPosition(181, 142);
 const QSize designOuterSize(929, 606);
-// The right and bottom edges of the controls: below that, the content scrolls.
-const QSize controlsExtent(857, 521);
+// The right and bottom edges of the controls, the folder's line included:
+// below that, the content scrolls.
+const QSize controlsExtent(857, 555);
+// Below the designed buttons, from the left edge of the first to the right
+// edge of the last, in a font size the window loads anyway.
+const QRect folderLineGeometry(96, 528, 560, 27);
+const QRect changeFolderGeometry(672, 528, 137, 27);
+constexpr int folderLineFontPixels = 16;
+const QString savesTo = u"Saves to:"_s;
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
 
@@ -70,12 +79,21 @@ QLabel *addLabel(QWidget *parent, QLatin1StringView name, QPoint topLeft, const 
     return label;
 }
 
-QPushButton *addButton(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text)
+QPushButton *addButton(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text,
+                       QStyle *focusRingStyle, int fontPixelSize = 19)
 {
-    auto *button = place(new QPushButton(text, parent), name, geometry, 19);
+    auto *button = place(new QPushButton(text, parent), name, geometry, fontPixelSize);
     // Outside a dialog, Enter presses the focused button only when it is auto-default.
     button->setAutoDefault(true);
+    button->setStyle(focusRingStyle);
     return button;
+}
+
+// A hint for the mouse and, in the same words, for a screen reader.
+void describe(QWidget *control, const QStringList &lines)
+{
+    control->setToolTip(lines.join(u'\n'));
+    control->setAccessibleDescription(lines.join(u' '));
 }
 
 // Its classic sunken border leaves no pixel of the box to what lies below, so
@@ -107,19 +125,28 @@ QStringList pathLines(const QString &path)
     return lines;
 }
 
-// Started from a desktop menu, the folder is the home folder: the buttons
-// that write say where the files go, in their tooltip and to a screen reader.
-// Left to itself, the tooltip would break the path at any space or hyphen.
-void nameFolder(QPushButton *button, const QString &folderPath)
+// The buttons that write say what they do and where the files go, in their
+// tooltip and to a screen reader. Left to itself, the tooltip would break the
+// path at any space or hyphen.
+void nameFolder(QPushButton *button, const QStringList &sentences, const QString &folderPath)
 {
-    const QString sentence = u"Writes setting.txt and Save Config.txt into the folder"_s;
-    QStringList lines = pathLines(folderPath);
-    lines.prepend(sentence);
+    QStringList lines = sentences + pathLines(folderPath);
     // A folder's name is never taken for markup.
     for (QString &line : lines)
         line = line.toHtmlEscaped();
     button->setToolTip(u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s);
-    button->setAccessibleDescription(sentence + u' ' + folderPath);
+    button->setAccessibleDescription(sentences.join(u' ') + u' ' + folderPath);
+}
+
+// The folder as its user knows it: the home folder is "~".
+QString asUserKnowsIt(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QString home = QDir::homePath();
+    if (home != u"/" && (path == home || path.startsWith(home + u'/')))
+        return u'~' + path.sliced(home.size());
+#endif
+    return path;
 }
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
@@ -133,9 +160,10 @@ QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect 
 
 } // namespace
 
-TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock, QWidget *parent)
+TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
+               ui::FolderChooser chooseFolder, QWidget *parent)
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder))
 {
     setObjectName(u"Form1"_s);
     setCaption(designCaption);
@@ -173,12 +201,16 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, motion.heading, 19);
     Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, frequency.heading, 19);
     Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, frameSize.heading, 19);
-    Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s);
-    Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s);
-    Button3 = addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s);
-    for (QPushButton *writer : {Button1, Button3})
-        nameFolder(writer, m_folder.displayName());
+    auto *focusRingStyle = new ui::FocusRingButtonStyle;
+    focusRingStyle->setParent(this);
+    Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s,
+                        focusRingStyle);
+    Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s, focusRingStyle);
+    Button3 =
+        addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s, focusRingStyle);
     Edit1 = addEditBox(canvas, "Edit1"_L1, {56, 168, 337, 37}, u"   "_s);
+    describe(Edit1, {u"The recorder sets its clock to this date and time from setting.txt:"_s,
+                     u"put the card into the recorder soon after saving."_s});
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
@@ -193,6 +225,21 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     GroupBox8 = addGroupBox(canvas, frequency, {472, 160, 385, 49});
     RadioButton21 = addRadioButton(GroupBox8, frequency.buttons[0], {56, 19, 113, 17});
     RadioButton22 = addRadioButton(GroupBox8, frequency.buttons[1], {264, 19, 113, 17});
+    for (QRadioButton *radio : {RadioButton21, RadioButton22})
+        describe(radio, {u"Choose the mains frequency where the recorder films, so that lights"_s,
+                         u"do not flicker in the video: 50 Hz in most of Europe, Africa, Asia"_s,
+                         u"and Australia, 60 Hz in most of the Americas."_s});
+
+    // Made after the designed controls, so that Tab reaches them last.
+    m_folderLine =
+        place(new QLabel(canvas), "FolderLine"_L1, folderLineGeometry, folderLineFontPixels);
+    m_folderLine->setTextFormat(Qt::PlainText);
+    m_folderLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_folderLine->setAccessibleName(savesTo);
+    m_changeFolder = addButton(canvas, "ChangeFolder"_L1, changeFolderGeometry,
+                               u"Change folder\u2026"_s, focusRingStyle, folderLineFontPixels);
+    describe(m_changeFolder, {u"Choose another folder to save into, such as a memory card."_s});
+    showFolder();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1"_L1);
@@ -204,6 +251,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click, Button1));
     connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click, Button2));
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
+    connect(m_changeFolder, &QPushButton::clicked, this,
+            guarded(&TForm1::changeFolderClick, m_changeFolder));
     Button1->setFocus();
 
     guarded(&TForm1::FormCreate, this)();
@@ -236,6 +285,9 @@ std::function<void()> TForm1::guarded(Handler handler, QObject *sender)
 
 void TForm1::FormCreate(QObject *)
 {
+    // What restoring leaves checked is what the window shows, an error or not.
+    const auto remember =
+        qScopeGuard([this] { m_shownSelection = config::checkedSelection(*this); });
     config::restoreSelection(*this, m_folder);
 }
 
@@ -260,6 +312,49 @@ void TForm1::Button3Click(QObject *)
 void TForm1::Timer1Timer(QObject *)
 {
     Edit1->setText(clockIndent + QString::fromLatin1(config::dateTimeStamp(m_clock())));
+}
+
+// The chosen folder is worked in as if the program had been started there:
+// its saved selection is shown, unless the user has changed the options.
+void TForm1::changeFolderClick(QObject *)
+{
+    const QString chosen = m_chooseFolder(this, m_folder.displayName());
+    if (chosen.isEmpty())
+        return;
+    config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
+    if (!folder.isOpen()) {
+        m_reportError(ui::errorBoxText(
+            u"Could not open the folder %1: %2"_s.arg(folder.displayName(), folder.openFailure())));
+        return;
+    }
+    const bool untouched = config::checkedSelection(*this) == m_shownSelection;
+    m_folder = std::move(folder);
+    showFolder();
+    if (untouched) {
+        setCaption(designCaption);
+        FormCreate(this);
+    }
+}
+
+void TForm1::showFolder()
+{
+    const QString path = m_folder.displayName();
+    const QString shown = asUserKnowsIt(path);
+    const QString prefix = savesTo + u' ';
+    const QFontMetrics metrics = m_folderLine->fontMetrics();
+    m_folderLine->setText(
+        prefix + metrics.elidedText(shown, Qt::ElideMiddle,
+                                    m_folderLine->width() - metrics.horizontalAdvance(prefix)));
+    m_folderLine->setToolTip(shown);
+    m_folderLine->setAccessibleDescription(path);
+    nameFolder(Button1,
+               {u"Writes this selection to setting.txt and Save Config.txt,"_s,
+                u"then closes. The folder:"_s},
+               path);
+    nameFolder(Button3,
+               {u"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,"_s,
+                u"without the logo line, and to Save Config.txt, then closes."_s, u"The folder:"_s},
+               path);
 }
 
 // A file that could not be saved keeps the window open, so that the user can

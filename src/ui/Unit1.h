@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Folder.h"
+#include "FolderChooser.h"
 #include "RestoreSelection.h"
 
 #include <QDateTime>
@@ -27,9 +28,10 @@ public:
     using Clock = std::function<QDateTime()>;
 
     // Builds every control, starts the clock and restores the saved selection
-    // from folder; errors on the way are shown through reportError.
+    // from folder; errors on the way are shown through reportError. The user
+    // picks another folder through chooseFolder.
     TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
-           QWidget *parent = nullptr);
+           ui::FolderChooser chooseFolder, QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Image1;
@@ -58,6 +60,8 @@ public:
     void Button2Click(QObject *sender);
     void Button3Click(QObject *sender);
     void Timer1Timer(QObject *sender);
+    // Ours: "Change folder…", which makes another folder the one to save into.
+    void changeFolderClick(QObject *sender);
 
     bool isChecked(const config::OptionButton &button) const override;
     void check(const config::OptionButton &button) override;
@@ -76,12 +80,21 @@ private:
     QRadioButton *addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                  QRect geometry);
     void saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes);
+    // Names the folder in the line below the buttons, the writing buttons'
+    // tooltips and their accessible descriptions.
+    void showFolder();
     void fitOuterBounds();
 
     ui::ErrorReporter m_reportError;
     config::Folder m_folder;
     Clock m_clock;
+    ui::FolderChooser m_chooseFolder;
     QScrollArea *m_scrollArea;
+    QLabel *m_folderLine;
+    QPushButton *m_changeFolder;
+    // As restoring left it: until the user changes it, another folder's saved
+    // selection may take its place.
+    config::Selection m_shownSelection{};
     QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;
     // The designed outer bounds, or those that fit the screen's free area.
     QRect m_outerBounds;

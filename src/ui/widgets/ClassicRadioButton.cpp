@@ -25,6 +25,18 @@ void ClassicRadioButton::keyPressEvent(QKeyEvent *event)
     }
 }
 
+void ClassicRadioButton::focusInEvent(QFocusEvent *event)
+{
+    QRadioButton::focusInEvent(event);
+    parentWidget()->update();
+}
+
+void ClassicRadioButton::focusOutEvent(QFocusEvent *event)
+{
+    QRadioButton::focusOutEvent(event);
+    parentWidget()->update();
+}
+
 // The group's buttons in the order they were made, which is their tab order.
 void ClassicRadioButton::checkNeighbour(int step)
 {

@@ -17,6 +17,9 @@ public:
 protected:
     bool hitButton(const QPoint &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The group box draws the focus ring around the button.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void checkNeighbour(int step);

@@ -1,7 +1,12 @@
 #include "PlainGroupBox.h"
 
+#include "FocusRing.h"
+
 #include <QPainter>
+#include <QRadioButton>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -12,6 +17,16 @@ void PlainGroupBox::paintEvent(QPaintEvent *)
     constexpr int frameTop = 3;
     QPainter painter(this);
     qDrawShadeRect(&painter, rect().adjusted(0, frameTop, 0, 0), palette(), true);
+    // Around the caption of the focused button, one pixel clear of it: inside
+    // the button's own box, the ring would cut into its caption.
+    for (const QRadioButton *radio : findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly)) {
+        if (radio->hasFocus()) {
+            const QRect used(
+                radio->pos(),
+                QSize(std::min(radio->sizeHint().width(), radio->width()), radio->height()));
+            drawFocusRing(&painter, used.adjusted(-3, -3, 3, 3), palette());
+        }
+    }
 }
 
 } // namespace ui

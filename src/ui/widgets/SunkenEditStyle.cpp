@@ -1,5 +1,7 @@
 #include "SunkenEditStyle.h"
 
+#include "FocusRing.h"
+
 #include <QPainter>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -43,6 +45,8 @@ void SunkenEditStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         fillSunkenPanel(painter, option->rect, option->palette, background);
     else
         qDrawWinPanel(painter, option->rect, option->palette, true, &background);
+    if (option->state & State_HasFocus)
+        drawFocusRing(painter, option->rect, option->palette);
 }
 
 } // namespace ui
