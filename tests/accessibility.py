@@ -37,11 +37,21 @@ def wait_until(check, timeout=5):
     return check()
 
 
-app = application(sys.argv[1])
+program, folder, home = sys.argv[1:]
+app = application(program)
 window = find(app, "frame", "MTX-472L Action DVR Setup Ver1.0")
 
-for name in ("Create configuration file", "Exit", "Default setting"):
+for name in ("Create configuration file", "Exit", "Default setting", "Change folder\u2026"):
     find(app, "push button", name)
+
+# The line below the buttons: the folder as its user knows it, and whole in
+# its description.
+shown = "Saves to: ~" + folder[len(home):]
+line = find(app, "label", shown)
+if line is not None:
+    expect(line.description == folder,
+           f"the folder's line is described as {line.description!r}, not {folder!r}")
+
 clock = find(app, "text", "Date&Time Sync.")
 picture = find(app, "image", "Two gear wheels")
 expect(picture is not None and picture.description, "the picture has no description")

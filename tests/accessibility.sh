@@ -16,8 +16,9 @@ start_x_session
 folder="$work/<h1>All saved<!--"
 mkdir -p "$folder/setting.txt"
 cd "$folder"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
+# Under the home folder, which the window shows as "~".
+HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')
 xdotool windowfocus --sync "$window"
-/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")"
+/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder" "$work"

@@ -40,10 +40,11 @@ check_install_tree() {
     [ "$after" = "$before" ] ||
         fail "installed, the utility changes what opens folders:"$'\n'"$before"$'\n'"became"$'\n'"$after"
 
-    # Each file manager's folder action starts the utility in the folder.
+    # Each file manager's folder action gives the utility the folder, as one
+    # argument however it is named, and nothing else.
     local stub folder action
     stub=$(mktemp -d)
-    printf '#!/bin/sh\npwd >%s/started\n' "$stub" >"$stub/action-dvr-setup"
+    printf '#!/bin/sh\n[ $# -eq 1 ] && printf %%s "$1" >%s/started\n' "$stub" >"$stub/action-dvr-setup"
     chmod +x "$stub/action-dvr-setup"
     folder="$stub/card \"\$1\" 'x' \$HOME \`id\`"
     mkdir "$folder"
@@ -54,7 +55,7 @@ check_install_tree() {
             "$prefix/share/$action" "$folder" || fail "$action could not be started"
         for _ in $(seq 50); do [ -s "$stub/started" ] && break; sleep 0.1; done
         [ "$(cat "$stub/started")" = "$folder" ] ||
-            fail "$action started the utility in '$(cat "$stub/started")', not in '$folder'"
+            fail "$action gave the utility '$(cat "$stub/started" 2>/dev/null)', not '$folder'"
     done
     rm -rf "$stub"
 

@@ -4,8 +4,9 @@
 # group boxes checked, Enter pressed with real X input, both files checked byte
 # for byte, and the window matched to its desktop entry. With a folder action,
 # the program is started on the folder from elsewhere, as the action's file
-# manager starts it. Then a start on an 800x600 screen, where the window must
-# fit and its buttons take clicks.
+# manager starts it; without, the folder is changed from the keyboard and given
+# on the command line. Then a start on an 800x600 screen, where the window
+# must fit and its buttons take clicks.
 # Usage: end_to_end.sh PREFIX/bin/PROGRAM [FOLDER_ACTION]
 set -euo pipefail
 program=$1
@@ -147,6 +148,61 @@ expected_setting="$expected_saved"$'\r\n'"DateTime=$stamp"$'\r\nTimeStampLogoTXT
 cmp -s setting.txt <(printf '%s' "$expected_setting") || fail "setting.txt holds: $(od -c setting.txt)"
 [ "$(ls -A | wc -l)" -eq 2 ] || fail "the folder holds more than the two files: $(ls -A)"
 echo "PASS: group boxes sky blue, both files written byte for byte ($stamp)"
+
+if [ -z "$folder_action" ]; then
+    # Started in the home folder, the user picks a card from the keyboard: the
+    # last Tab stop, "Change folder…", then the folder chooser. The window
+    # shows the card's selection and the files go there, none into home.
+    card_saved=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
+    mkdir "$work/home" "$work/card"
+    printf '%s' "$card_saved" >"$work/card/Save Config.txt"
+    cd "$work/home"
+    HOME=$work/home "$program" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+        fail "the window did not appear in the home folder"
+    xdotool windowfocus --sync "$window"
+    xdotool key shift+Tab space
+    chooser=$(timeout 20 xdotool search --sync --name '^Choose the folder to save into$') ||
+        fail "no folder chooser after Change folder; windows: $(window_names "$app")"
+    xdotool windowfocus --sync "$chooser"
+    xdotool type --delay 5 "$work/card"
+    xdotool key Return
+    timeout 20 xdotool search --sync --name '^Action DVR Setup Ver1\.0$' >/dev/null ||
+        fail "the card's selection is not shown; windows: $(window_names "$app")"
+    xdotool windowfocus --sync "$window"
+    # From "Change folder…", Tab goes on to "Create configuration file".
+    xdotool key Tab Return
+    ended "$app" || fail "the program did not end after Create; its windows: $(window_names "$app")"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+    [ "$(cat "$work/card/Save Config.txt")" == "$card_saved" ] ||
+        fail "the card's Save Config.txt holds: $(od -c "$work/card/Save Config.txt")"
+    card_stamp=$(sed -n 's/^DateTime=\(.*\)\r$/\1/p' "$work/card/setting.txt")
+    cmp -s "$work/card/setting.txt" \
+        <(printf '%s' "$card_saved"$'\r\n'"DateTime=$card_stamp"$'\r\nTimeStampLogoTXT=@') ||
+        fail "the card's setting.txt holds: $(od -c "$work/card/setting.txt")"
+    # Qt's folder chooser keeps its history in ~/.config, as it does in every program.
+    [ -z "$(ls "$work/home")" ] || fail "files were written into the home folder: $(ls "$work/home")"
+    echo "PASS: Change folder from the keyboard shows the card's selection and writes there, not home"
+
+    # A folder on the command line, from another folder: restored and written there.
+    rm "$work/card/setting.txt"
+    cd "$work/elsewhere"
+    "$program" "$work/card" &
+    app=$!
+    window=$(timeout 20 xdotool search --sync --name '^Action DVR Setup Ver1\.0$') ||
+        fail "the folder given on the command line was not restored"
+    xdotool windowfocus --sync "$window"
+    xdotool key Return
+    ended "$app" || fail "the program did not end after Enter; its windows: $(window_names "$app")"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+    [ "$(head -c 43 "$work/card/setting.txt")" == "$card_saved" ] ||
+        fail "setting.txt in the folder given holds: $(od -c "$work/card/setting.txt")"
+    [ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written where it was started"
+    echo "PASS: a folder given on the command line is restored and written"
+fi
 
 # On a screen smaller than the designed window, with a panel's room kept free
 # at the bottom, the window with its frame fits the room left, and "Default

@@ -72,7 +72,7 @@ message=$(env -u DISPLAY "$program" --version 2>/dev/null)
 [[ "$message" == *'THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND'* ]] ||
     failed "--version does not say there is no warranty"
 message=$(env -u DISPLAY "$program" --help 2>/dev/null)
-for needed in "Usage: action-dvr-setup" "setting.txt" "Save Config.txt" "current folder" \
+for needed in "Usage: action-dvr-setup [FOLDER]" "setting.txt" "Save Config.txt" "current folder" \
     "Create configuration file" "Default setting" "Exit status"; do
     [[ "$message" == *"$needed"* ]] || failed "--help does not mention '$needed'"
 done
@@ -99,11 +99,25 @@ while IFS='|' read -r case arguments expected; do
 done <<EOF
 an unknown long option|-platform offscreen --bogus|unrecognized option '--bogus'
 an unknown short option|-platform offscreen -x|unrecognized option '-x'
-a folder|-platform offscreen /media/card|extra operand '/media/card'
-a lone dash|-platform offscreen -|extra operand '-'
+a second folder|-platform offscreen /media/card /media/other|extra operand '/media/other'
+a second folder, a lone dash|-platform offscreen /media/card -|extra operand '-'
 Qt's options first|${qt_options[*]} --bogus|unrecognized option '--bogus'
 Qt's options after it|-platform offscreen -bogus ${qt_options[*]}|unrecognized option '-bogus'
 EOF
+
+# A folder to work in that is not one is refused before any window opens, in
+# one line that names it and the reason.
+touch "$folder/a file"
+while IFS='|' read -r case name reason; do
+    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" -platform offscreen "$name" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: cannot work in the folder '$name': $reason" ] ||
+        failed "$case: status $code, said:"$'\n'"$message"
+done <<EOF
+a missing folder|$folder/missing|No such file or directory
+a file|$folder/a file|Not a directory
+EOF
+rm "$folder/a file"
 
 [ -z "$(ls -A)" ] || failed "files were written: $(ls -A)"
 [ $status -ne 0 ] || echo "PASS: each start-up failure names its cause in a line or two, with status 1; --help and --version answer; unknown arguments are refused"

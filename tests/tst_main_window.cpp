@@ -529,7 +529,7 @@ private Q_SLOTS:
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
         QCOMPARE(line->toolTip(), shown);
         const auto *accessible = QAccessible::queryAccessibleInterface(line);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Saves to:"));
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Saves to: ") + shown);
         QCOMPARE(accessible->text(QAccessible::Description), QDir::toNativeSeparators(path));
     }
 

@@ -38,7 +38,7 @@ const QSize controlsExtent(857, 555);
 const QRect folderLineGeometry(96, 528, 560, 27);
 const QRect changeFolderGeometry(672, 528, 137, 27);
 constexpr int folderLineFontPixels = 16;
-const QString savesTo = u"Saves to:"_s;
+const QString savesTo = u"Saves to: "_s;
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
 
@@ -235,7 +235,6 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
         place(new QLabel(canvas), "FolderLine"_L1, folderLineGeometry, folderLineFontPixels);
     m_folderLine->setTextFormat(Qt::PlainText);
     m_folderLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_folderLine->setAccessibleName(savesTo);
     m_changeFolder = addButton(canvas, "ChangeFolder"_L1, changeFolderGeometry,
                                u"Change folder\u2026"_s, focusRingStyle, folderLineFontPixels);
     describe(m_changeFolder, {u"Choose another folder to save into, such as a memory card."_s});
@@ -340,12 +339,13 @@ void TForm1::showFolder()
 {
     const QString path = m_folder.displayName();
     const QString shown = asUserKnowsIt(path);
-    const QString prefix = savesTo + u' ';
+    const QString &prefix = savesTo;
     const QFontMetrics metrics = m_folderLine->fontMetrics();
     m_folderLine->setText(
         prefix + metrics.elidedText(shown, Qt::ElideMiddle,
                                     m_folderLine->width() - metrics.horizontalAdvance(prefix)));
     m_folderLine->setToolTip(shown);
+    m_folderLine->setAccessibleName(prefix + shown);
     m_folderLine->setAccessibleDescription(path);
     nameFolder(Button1,
                {u"Writes this selection to setting.txt and Save Config.txt,"_s,
