@@ -193,8 +193,8 @@ private Q_SLOTS:
             {"GroupBox8", "", {472, 160, 385, 49}, "", 11},
             {"RadioButton21", "GroupBox8", {56, 19, 113, 17}, "50Hz", 16},
             {"RadioButton22", "GroupBox8", {264, 19, 113, 17}, "60Hz", 16},
-            {"FolderLine", "", {96, 528, 560, 27}, "", 16},
-            {"ChangeFolder", "", {672, 528, 137, 27}, "Change folder\u2026", 16},
+            {"FolderLine", "", {96, 528, 472, 33}, "", 19},
+            {"ChangeFolder", "", {584, 528, 225, 33}, "Change folder\u2026", 19},
         };
         for (const auto &row : rows) {
             QTest::newRow(row.name)

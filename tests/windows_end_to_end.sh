@@ -4,8 +4,10 @@
 # server, in a folder elsewhere whose name is not ASCII, as a double click in
 # that folder would start it. Return writes both files byte for byte, with
 # CR LF; the next start in a folder holding a Save Config.txt written by hand
-# shows that selection, which Return writes; a Save Config.txt of one line
-# brings the error box, titled after the program file.
+# shows that selection, which Return writes, and so does a start from elsewhere
+# with that folder on the command line; "Change folder…" opens a folder
+# chooser; a Save Config.txt of one line brings the error box, titled after
+# the program file.
 # Usage: windows_end_to_end.sh ZIP
 set -euo pipefail
 zip=$(realpath "$1")
@@ -25,20 +27,22 @@ mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "$zip")
 program=$work/unzipped/action-dvr-setup.exe
 
-# start_in FOLDER TITLE: starts the program in FOLDER and sets window to its
-# window named TITLE, once that is shown.
+# start_in FOLDER TITLE [ARGUMENT...]: starts the program in FOLDER with the
+# arguments and sets window to its window named TITLE, once that is shown.
 start_in() {
+    local title=$2
     cd "$1"
-    wine "$program" &
+    shift 2
+    wine "$program" "$@" &
     app=$!
     # Wine's windows come and go while it starts, and xdotool gives up on one
     # that went while it looked.
     for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "^$2\$" 2>/dev/null | head -1) || true
+        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
         [ -z "$window" ] || return 0
         sleep 0.2
     done
-    fail "no window '$2' appeared in $1"
+    fail "no window '$title' appeared in $PWD"
 }
 
 # press_return: presses Return in the window and waits for the program to end.
@@ -77,6 +81,38 @@ cmp -s "Save Config.txt" <(printf '%s' "$expected_saved") ||
 head -c ${#expected_saved} setting.txt | cmp -s - <(printf '%s' "$expected_saved") ||
     fail "setting.txt holds: $(od -c setting.txt)"
 echo "PASS: the next start showed the selection written by hand, and Return wrote it"
+
+# The folder given on the command line, as Windows names it, from elsewhere:
+# its selection is shown and the files go there.
+rm "$work/restored/setting.txt"
+mkdir "$work/elsewhere"
+start_in "$work/elsewhere" 'Action DVR Setup Ver1\.0' "$(windows_path "$work/restored")"
+press_return
+head -c ${#expected_saved} "$work/restored/setting.txt" | cmp -s - <(printf '%s' "$expected_saved") ||
+    fail "setting.txt in the folder given holds: $(od -c "$work/restored/setting.txt")"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written where it was started"
+echo "PASS: a folder given on the command line was restored and written"
+
+# "Change folder…", the last Tab stop, opens the folder chooser; Escape
+# leaves the folder as it was.
+mkdir "$work/chooser"
+start_in "$work/chooser" "$title"
+xdotool windowfocus --sync "$window" key shift+Tab space
+for _ in $(seq 100); do
+    chooser=$(xdotool search --onlyvisible --name '^Choose the folder to save into$' 2>/dev/null | head -1) || true
+    [ -z "$chooser" ] || break
+    sleep 0.2
+done
+[ -n "$chooser" ] || fail "Change folder opened no folder chooser"
+xdotool windowfocus --sync "$chooser" key Escape
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Choose the folder to save into$' >/dev/null 2>&1 || break
+    sleep 0.2
+done
+xdotool windowfocus --sync "$window" key Tab
+press_return
+[ -s "$work/chooser/setting.txt" ] || fail "after the chooser was cancelled, nothing was written where it started"
+echo "PASS: Change folder opened the folder chooser, and cancelling it kept the folder"
 
 mkdir "$work/one-line"
 printf 'MotionSensitivity=0\r\n' >"$work/one-line/Save Config.txt"

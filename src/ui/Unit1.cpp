@@ -32,12 +32,13 @@ const QPoint designPosition(181, 142);
 const QSize designOuterSize(929, 606);
 // The right and bottom edges of the controls, the folder's line included:
 // below that, the content scrolls.
-const QSize controlsExtent(857, 555);
+const QSize controlsExtent(857, 561);
 // Below the designed buttons, from the left edge of the first to the right
-// edge of the last, in a font size the window loads anyway.
-const QRect folderLineGeometry(96, 528, 560, 27);
-const QRect changeFolderGeometry(672, 528, 137, 27);
-constexpr int folderLineFontPixels = 16;
+// edge of the last, in the buttons' font. "Change folder…" has the size of
+// "Default setting" above it, whose painted face the style draws from its cache.
+const QRect folderLineGeometry(96, 528, 472, 33);
+const QRect changeFolderGeometry(584, 528, 225, 33);
+constexpr int folderLineFontPixels = 19;
 const QString savesTo = u"Saves to: "_s;
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
