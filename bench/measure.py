@@ -27,11 +27,12 @@ CALLGRIND = [shutil.which("valgrind") or "valgrind", "--tool=callgrind",
 
 
 def run(program, saved=None, idle=None, wrapper=()):
-    """One job in a fresh folder; saved names a file to link in as the saved selection."""
+    """One job in a fresh folder; saved names a file to link in as the saved
+    selection, by a hard link: a symbolic one counts as no file."""
     folder = tempfile.mkdtemp()
     try:
         if saved is not None:
-            os.symlink(saved, os.path.join(folder, "Save Config.txt"))
+            os.link(saved, os.path.join(folder, "Save Config.txt"))
         idle_arguments = ["--idle", str(idle)] if idle else []
         result = subprocess.run([os.path.join(BIN, "harness"), folder, *idle_arguments,
                                  *wrapper, os.path.join(BIN, program)],

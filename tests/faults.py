@@ -227,6 +227,28 @@ def planted_links(work):
           f"planted links: the shared folder holds {os.listdir(shared)}")
 
 
+def secret_behind_a_link(work):
+    print("a link to a secret planted in a shared folder that root starts in")
+    if lacks_root("to plant the link as another user"):
+        return
+    # Group-writable with no sticky bit, so the kernel's protected_symlinks
+    # does not apply; the secret is a line that only root may read.
+    secret = os.path.join(work, "token")
+    with open(secret, "wb") as file:
+        file.write(b"MotionSensitivity=0\r\nSECRET-TOKEN-4711")
+    os.chmod(secret, 0o600)
+    shared = tempfile.mkdtemp(dir=work)
+    os.chmod(shared, 0o2777)
+    subprocess.run([*AS_NOBODY, "ln", "-s", secret, os.path.join(shared, "Save Config.txt")], check=True)
+    process = start(shared)
+    check(wait_for_window(MAIN_CAPTION), "secret behind a link: the window with the design caption did not appear")
+    windows = xdotool("search", "--onlyvisible", "--pid", str(process.pid))
+    names = [name for window in windows for name in xdotool("getwindowname", window)]
+    check(not any("SECRET" in name for name in names), f"secret behind a link: shown in {names}")
+    check(ERROR_TITLE not in names, "secret behind a link: an error box came")
+    stop(process)
+
+
 def lock_held_elsewhere(work):
     print("a lock on the folder held by another program")
     holders = []
@@ -298,6 +320,43 @@ def killed_while_saving(work):
         shutil.rmtree(folder)
     print("  outcomes:", outcomes)
     check(len(outcomes) >= 2, "kill: every kill landed at the same step; no save was interrupted")
+
+
+def killed_at_each_step(work):
+    print("killed at each step of a save")
+    # Both files are written and synced before either name is replaced, so
+    # only a kill between the two renames may leave them disagreeing: at one
+    # step at most of all those a save takes.
+    outcomes, parted = [], []
+    for step in range(1, 40):
+        folder = prepared_folder(work)
+        process = start(folder, {"LD_PRELOAD": FAULTY_IO, "FAULTY_IO_KILL_AT": str(step)})
+        main = wait_for_window(RESTORED_CAPTION)
+        if not check(main, f"kill at step {step}: the window did not appear"):
+            stop(process)
+            continue
+        press(main, "Tab", "Tab", "Return")
+        try:
+            killed = process.wait(timeout=20) == -signal.SIGKILL
+        except subprocess.TimeoutExpired:
+            killed = False
+            stop(process)
+        setting = read(os.path.join(folder, "setting.txt"))
+        saved = read(os.path.join(folder, "Save Config.txt"))
+        setting_state = "old" if setting == OLD_SETTING else "new" if DEFAULT_SETTING.match(setting) else "damaged"
+        saved_state = "old" if saved == OLD_SAVED else "new" if saved == DEFAULT_SAVED else "damaged"
+        outcomes.append(f"{setting_state}/{saved_state}")
+        if setting_state != saved_state:
+            parted.append(step)
+        check("damaged" not in outcomes[-1], f"kill at step {step}: setting.txt {setting!r}, Save Config.txt {saved!r}")
+        check(outcomes[-1] != "old/new", f"kill at step {step}: Save Config.txt was saved before setting.txt")
+        shutil.rmtree(folder)
+        if not killed:
+            break
+    print(f"  outcomes at steps 1 to {len(outcomes)}: {' '.join(outcomes)}")
+    check(outcomes and outcomes[0] == "old/old" and outcomes[-1] == "new/new",
+          "kill at each step: the save was never interrupted, or never finished")
+    check(len(parted) <= 1, f"kill at each step: the files disagree after kills at steps {parted}")
 
 
 def synced_before_exit(work):
@@ -372,7 +431,7 @@ def any_saved_file(work):
         "link to /dev/urandom": lambda path: os.symlink("/dev/urandom", path),
         "link to a terminal": lambda path: os.symlink("/dev/tty", path),
         "dangling link": lambda path: os.symlink("/nowhere/at/all", path),
-        "300 MB, no line break": lambda path: os.symlink(big, path),
+        "300 MB, no line break": lambda path: os.link(big, path),
         "4 GiB after three good lines": lambda path: (open(path, "wb").write(good), os.truncate(path, 4 << 30)),
         "random bytes": lambda path: open(path, "wb").write(os.urandom(1 << 20)),
         "NULs": lambda path: open(path, "wb").write(bytes(1 << 20)),
@@ -439,7 +498,8 @@ def main():
     os.chmod(work, 0o755)
     server = start_xvfb()
     try:
-        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, lock_held_elsewhere, killed_while_saving,
+        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, secret_behind_a_link,
+                     lock_held_elsewhere, killed_while_saving, killed_at_each_step,
                      synced_before_exit, any_saved_file, swapped_saved_file):
             case(work)
     finally:

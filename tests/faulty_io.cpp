@@ -7,7 +7,10 @@
 //                          every other close of a regular file reports EINTR
 //                          once it has closed it, as Linux's close does;
 //   FAULTY_IO_NO_UNNAMED_FILES=1
-//                          O_TMPFILE fails as on FAT.
+//                          O_TMPFILE fails as on FAT;
+//   FAULTY_IO_KILL_AT=N    once the program opens setting.txt (a save begins),
+//                          the Nth such call ends the process with SIGKILL
+//                          before it is made.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +18,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -27,9 +32,20 @@ bool enabled(const char *name)
     return value && *value == '1';
 }
 
+// Set once a save begins, for FAULTY_IO_KILL_AT.
+bool saving = false;
+
 // True when the call is to fail with EINTR: every other one, after a delay.
+// The kill, when asked for, comes first.
 bool interrupted()
 {
+    static const long killAt = [] {
+        const char *value = std::getenv("FAULTY_IO_KILL_AT");
+        return value ? std::atol(value) : 0L;
+    }();
+    static long calls = 0;
+    if (killAt > 0 && saving && ++calls == killAt)
+        ::raise(SIGKILL);
     static const long milliseconds = [] {
         const char *value = std::getenv("FAULTY_IO_DELAY_MS");
         return value ? std::atol(value) : 0L;
@@ -79,6 +95,8 @@ int openat(int folder, const char *name, int flags, ...)
 {
     static const auto next = real<int (*)(int, const char *, int, ...)>("openat");
     static const bool noUnnamedFiles = enabled("FAULTY_IO_NO_UNNAMED_FILES");
+    const char *base = std::strrchr(name, '/');
+    saving = saving || std::strcmp(base ? base + 1 : name, "setting.txt") == 0;
     mode_t mode = 0;
     if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list arguments;

@@ -14,7 +14,12 @@
 #ifdef Q_OS_LINUX
 #include "LinuxTestSupport.h"
 
+#include <atomic>
 #include <climits>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
 
 #include <sys/inotify.h>
 #include <sys/sysmacros.h>
@@ -158,7 +163,9 @@ private Q_SLOTS:
         QTest::newRow("named pipe") << "pipe" << defaults << designCaption;
         QTest::newRow("link to a device") << "device link" << defaults << designCaption;
         QTest::newRow("dangling link") << "dangling link" << defaults << designCaption;
-        QTest::newRow("link to a saved file") << "file link" << disable1080p60 << restored;
+        // Followed, a link planted in a shared folder would show another
+        // user's file in the caption.
+        QTest::newRow("link to a saved file") << "file link" << defaults << designCaption;
 #endif
         QTest::newRow("dated 1970") << "dated 1970" << disable1080p60 << restored;
         QTest::newRow("dated 2150") << "dated 2150" << disable1080p60 << restored;
@@ -200,7 +207,8 @@ private Q_SLOTS:
 #ifdef Q_OS_LINUX
     // Opening a device does things of its own (a terminal allocated, a board
     // reset through its serial port, a tape rewound), so a link to one at the
-    // saved file's name is never opened, and neither is a pipe.
+    // saved file's name is never opened, and neither is a pipe, nor a file
+    // that only root may read.
     void opensOnlyARegularFile_data()
     {
         QTest::addColumn<QString>("kind");
@@ -208,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("checked");
         QTest::newRow("link to a device") << "device" << false << defaults;
         QTest::newRow("link to a named pipe") << "pipe" << false << defaults;
-        QTest::newRow("link to a saved file") << "file" << true << disable1080p60;
+        QTest::newRow("link to a secret") << "file" << false << defaults;
     }
     void opensOnlyARegularFile()
     {
@@ -225,6 +233,7 @@ private Q_SLOTS:
             QCOMPARE(::mkfifo(targetName.constData(), 0666), 0);
         else
             writeFile(target, "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
         QVERIFY(QFile::link(target, folder.filePath(saved)));
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         QVERIFY(::inotify_add_watch(watch, targetName.constData(), IN_OPEN) >= 0);
@@ -236,6 +245,33 @@ private Q_SLOTS:
         QCOMPARE(openedMeanwhile, opened);
         QTEST(outcome.checked, "checked");
         QCOMPARE(outcome.error, QString());
+    }
+
+    // Another user who swaps the name between a saved file and a pipe, as
+    // fast as they can while the utility starts, never gets the pipe opened.
+    void swappedNameNeverOpensAPipe()
+    {
+        QTemporaryDir folder;
+        const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe")));
+        const QByteArray name = QFile::encodeName(folder.filePath(saved));
+        QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+        writeFile(folder.filePath(saved), "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(::inotify_add_watch(watch, pipe.constData(), IN_OPEN) >= 0);
+        std::atomic<bool> done = false;
+        std::thread swapper([&] {
+            while (!done)
+                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, pipe.constData(),
+                            RENAME_EXCHANGE);
+        });
+        for (int start = 0; start < 10000; ++start)
+            restoreFrom(folder.path());
+        done = true;
+        swapper.join();
+        alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+        const bool openedMeanwhile = ::read(watch, event, sizeof event) > 0;
+        ::close(watch);
+        QVERIFY(!openedMeanwhile);
     }
 
     void unreadableFileRaisesCannotOpen()

@@ -64,9 +64,10 @@ public:
     };
 
     enum class Opened { Yes, Absent, Refused };
-    // Opens fileName for reading when it is a regular file, or a link to one.
-    // A pipe, device or folder of that name counts as absent and is never
-    // opened; opening never blocks, and what was checked is what was opened.
+    // Opens fileName for reading when it is a regular file. A link, pipe,
+    // device or folder of that name counts as absent and what it names is
+    // never opened; opening never blocks, and what was checked is what was
+    // opened.
     Opened openRegularFile(const char *fileName, QFile &file) const;
 
 #ifdef Q_OS_UNIX

@@ -105,22 +105,47 @@ Folder::~Folder()
 
 Folder::Opened Folder::openRegularFile(const char *fileName, QFile &file) const
 {
-    // Opening a device has effects of its own (a terminal allocated, a serial
-    // port's board reset, a tape rewound), so only a regular file is opened.
+    // A link counts as absent: followed, one planted in a shared folder would
+    // show another user's file in the caption, or drain a device. Opening a
+    // device has effects of its own (a terminal allocated, a serial port's
+    // board reset, a tape rewound), so only a regular file is opened.
     struct stat checked;
-    if (::fstatat(m_handle, fileName, &checked, 0) != 0 || !S_ISREG(checked.st_mode))
+    int descriptor = -1;
+#ifdef O_PATH
+    // The name is taken hold of without opening what it names, and the file
+    // checked is opened through that hold: a swap meanwhile cannot put a
+    // device or a pipe in its place.
+    const int held = ::openat(m_handle, fileName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (held < 0)
         return Opened::Absent;
-    // Without O_NONBLOCK a pipe swapped in meanwhile would block.
-    const int descriptor =
-        ::openat(m_handle, fileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno == ENOENT ? Opened::Absent : Opened::Refused;
-    // Whatever was swapped in between the check and the open is not read.
-    struct stat opened;
-    if (::fstat(descriptor, &opened) != 0 || opened.st_dev != checked.st_dev ||
-        opened.st_ino != checked.st_ino) {
-        ::close(descriptor);
+    if (::fstat(held, &checked) != 0 || !S_ISREG(checked.st_mode)) {
+        ::close(held);
         return Opened::Absent;
+    }
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(held);
+    descriptor = ::open(self.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int error = errno;
+    ::close(held);
+    if (descriptor < 0 && error != ENOENT)
+        return Opened::Refused;
+#else
+    if (::fstatat(m_handle, fileName, &checked, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(checked.st_mode))
+        return Opened::Absent;
+#endif
+    // Without /proc, the name is opened again, without blocking on a pipe
+    // swapped in meanwhile, and whatever was swapped in is not read.
+    if (descriptor < 0) {
+        descriptor =
+            ::openat(m_handle, fileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (descriptor < 0)
+            return errno == ENOENT || errno == ELOOP ? Opened::Absent : Opened::Refused;
+        struct stat opened;
+        if (::fstat(descriptor, &opened) != 0 || opened.st_dev != checked.st_dev ||
+            opened.st_ino != checked.st_ino) {
+            ::close(descriptor);
+            return Opened::Absent;
+        }
     }
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);

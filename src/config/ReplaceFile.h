@@ -5,24 +5,50 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace config {
 
 struct Replacement {
     enum class Outcome {
         Saved,
-        // The file is whole and synced, but its new name may not survive a
-        // power cut: the folder could not be synced.
+        // The new names are in place, but may not survive a power cut: the
+        // folder could not be synced.
         SavedFolderNotSynced,
         // Nothing changed: the old file, if any, is as it was.
         NotSaved,
+        // The new content did not take the name, and the old file may be gone
+        // with it: the card was pulled out, or its driver ended.
+        NotSavedOldMayBeGone,
     };
     Outcome outcome;
     QString reason; // the system's own words, when not plainly saved
 };
 
-// Replaces the file fileName in folder with bytes, atomically and durably:
-// the new content is written and synced under another name, then renamed over
-// fileName. A symbolic link at fileName is replaced, never followed.
-Replacement replaceFile(const Folder &folder, const char *fileName, const QByteArray &bytes);
+// One file's new content, written and synced under another name in the
+// folder, until it takes the file's name: a kill or a failure before that
+// leaves the old file as it was, and one that never takes it is removed. A
+// symbolic link at fileName is replaced, never followed.
+class FileReplacement
+{
+public:
+    FileReplacement(const Folder &folder, const char *fileName, const QByteArray &bytes);
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+    ~FileReplacement();
+
+    // Saved when the new content is ready to take the name; else why not.
+    const Replacement &prepared() const { return m_prepared; }
+    // Gives the new content the file's name, atomically.
+    Replacement putInPlace();
+    // Makes the names put in place in the folder survive a power cut, or a
+    // card pulled out.
+    Replacement syncFolder() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    Replacement m_prepared{Replacement::Outcome::NotSaved, {}};
+};
 
 } // namespace config

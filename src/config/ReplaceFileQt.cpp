@@ -6,17 +6,42 @@ namespace config {
 
 // Where the POSIX calls are missing, QSaveFile's atomic rename is what the
 // platform offers; it flushes to disk itself but cannot sync the folder.
-Replacement replaceFile(const Folder &folder, const char *fileName, const QByteArray &bytes)
+struct FileReplacement::State {
+    explicit State(const QString &name) : file(name) {}
+    QSaveFile file;
+};
+
+FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
+                                 const QByteArray &bytes)
+    : m_state(std::make_unique<State>(folder.dir().filePath(QString::fromLatin1(fileName))))
 {
-    QSaveFile file(folder.dir().filePath(QString::fromLatin1(fileName)));
-    if (!file.open(QIODevice::WriteOnly))
-        return {Replacement::Outcome::NotSaved, file.errorString()};
+    QSaveFile &file = m_state->file;
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_prepared.reason = file.errorString();
+        return;
+    }
     // commit() reports success after a failed flush (Qt 6.4) and would leave an
-    // empty file behind, so each step is checked first; returning without a
-    // commit discards the temporary file and leaves the old one as it was.
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size() || !file.flush() || !file.commit())
-        return {Replacement::Outcome::NotSaved, file.errorString()};
+    // empty file behind, so each step is checked first; a file that is never
+    // committed is discarded, and the old one stays as it was.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        m_prepared.reason = file.errorString();
+        file.cancelWriting();
+        return;
+    }
+    m_prepared = {Replacement::Outcome::Saved, {}};
+}
+
+FileReplacement::~FileReplacement() = default;
+
+Replacement FileReplacement::putInPlace()
+{
+    if (!m_state->file.commit())
+        return {Replacement::Outcome::NotSaved, m_state->file.errorString()};
+    return {Replacement::Outcome::Saved, {}};
+}
+
+Replacement FileReplacement::syncFolder() const
+{
     return {Replacement::Outcome::Saved, {}};
 }
 

@@ -1,6 +1,7 @@
 #include "ReplaceFile.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -54,6 +55,12 @@ public:
     }
     int get() const { return m_descriptor; }
     bool valid() const { return m_descriptor >= 0; }
+    void reset(int descriptor)
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+        m_descriptor = descriptor;
+    }
     // A failing close can be the first report of a failed write (NFS, FUSE).
     // On Linux the descriptor is gone whatever close says, and EINTR comes
     // only once the data is out: the save is whole.
@@ -137,6 +144,31 @@ bool refused()
     return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
+// Root in a user namespace is told EINVAL for an owner the namespace does not map.
+bool ownerRefused()
+{
+    return refused() || errno == EINVAL;
+}
+
+constexpr char accessAcl[] = "system.posix_acl_access";
+
+// The rights that an ACL (its version, then entries of tag, permissions and
+// id, little-endian) gives the file's group: its group entry within its mask.
+mode_t aclGroupBits(const QByteArray &acl)
+{
+    constexpr quint16 groupEntry = 0x04, maskEntry = 0x10;
+    quint16 group = 0, mask = 7;
+    for (qsizetype at = 4; at + 8 <= acl.size(); at += 8) {
+        const quint16 tag = qFromLittleEndian<quint16>(acl.constData() + at);
+        const quint16 permissions = qFromLittleEndian<quint16>(acl.constData() + at + 2);
+        if (tag == groupEntry)
+            group = permissions;
+        else if (tag == maskEntry)
+            mask = permissions;
+    }
+    return mode_t(group & mask & 7) << 3;
+}
+
 // Asks for the size, then for the bytes; what grew in between is asked for again.
 template <typename Read> bool readWhole(Read read, QByteArray &bytes)
 {
@@ -156,8 +188,11 @@ template <typename Read> bool readWhole(Read read, QByteArray &bytes)
 }
 
 // The ACL is one of them (system.posix_acl_access). Set after the mode, it
-// gives the group bits back to the ACL's mask.
-bool copyExtendedAttributes(int from, int to)
+// gives the group bits back to the ACL's mask; where it cannot be set, the
+// group bits are what its group entry grants, so that the mask never widens
+// them. An ACL the new file took from the folder's default, where the old one
+// had none, is removed: it would grant what the old file did not.
+bool copyExtendedAttributes(int from, int to, mode_t mode)
 {
     QByteArray names;
     if (!readWhole([&](char *list, std::size_t size) { return ::flistxattr(from, list, size); },
@@ -181,7 +216,15 @@ bool copyExtendedAttributes(int from, int to)
             ::fsetxattr(to, name.constData(), value.constData(), std::size_t(value.size()), 0);
         if (set != 0 && !refused())
             return false;
+        if (set != 0 && name == accessAcl &&
+            retryInterrupted([&] { return ::fchmod(to, (mode & ~0070) | aclGroupBits(value)); }) !=
+                0 &&
+            !refused())
+            return false;
     }
+    if (!names.split('\0').contains(accessAcl) && ::fremovexattr(to, accessAcl) != 0 &&
+        errno != ENODATA && !refused())
+        return false;
     return true;
 }
 
@@ -192,7 +235,7 @@ bool copyExtendedAttributes(int from, int to)
 class OldFile
 {
 public:
-    OldFile(int folder, const char *fileName)
+    OldFile(int folder, const char *fileName) : m_folder(folder)
     {
         if (::fstatat(folder, fileName, &m_status, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(m_status.st_mode))
@@ -220,15 +263,35 @@ public:
     bool handOver(int file) const
     {
         if (!m_regular)
-            return true;
+            return giveToFolderOwner(file);
         // Only root may give a file away; a user may give it any group of theirs.
         const uid_t owner = ::geteuid() == 0 ? m_status.st_uid : uid_t(-1);
-        return (::fchown(file, owner, m_status.st_gid) == 0 || refused()) &&
-               (retryInterrupted([&] { return ::fchmod(file, mode()); }) == 0 || refused()) &&
-               (!m_readable || copyExtendedAttributes(m_readable->get(), file));
+        const bool handedOver = ::fchown(file, owner, m_status.st_gid) == 0;
+        if (!handedOver && !ownerRefused())
+            return false;
+        // In the user's own group, the old group's bits, and the ACL's group
+        // entry, would grant what the old file did not.
+        struct stat made;
+        const bool groupKept =
+            handedOver || (::fstat(file, &made) == 0 && made.st_gid == m_status.st_gid);
+        const mode_t mode = groupKept ? this->mode() : this->mode() & ~mode_t(0070);
+        if (retryInterrupted([&] { return ::fchmod(file, mode); }) != 0 && !refused())
+            return false;
+        return !m_readable || !groupKept || copyExtendedAttributes(m_readable->get(), file, mode);
     }
 
 private:
+    // A new file that root makes in a user's folder (a save with sudo) goes to
+    // the folder's owner and group, so that the user's next save can replace it.
+    bool giveToFolderOwner(int file) const
+    {
+        struct stat folder;
+        if (::geteuid() != 0 || ::fstat(m_folder, &folder) != 0 || folder.st_uid == 0)
+            return true;
+        return ::fchown(file, folder.st_uid, folder.st_gid) == 0 || ownerRefused();
+    }
+
+    int m_folder;
     struct stat m_status = {};
     bool m_regular = false;
     bool m_mayBeReplaced = true;
@@ -306,29 +369,102 @@ bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
 
 } // namespace
 
-Replacement replaceFile(const Folder &folder, const char *fileName, const QByteArray &bytes)
+struct FileReplacement::State {
+    const Folder &folder;
+    const char *fileName;
+    // Empty once the new content has taken the name, or when there is none.
+    QByteArray temporaryName;
+    // What held the name before, to tell afterwards whether it is still there.
+    bool named = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool nameIsAsItWas() const
+    {
+        struct stat now;
+        if (::fstatat(folder.handle(), fileName, &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return !named && errno == ENOENT;
+        return named && now.st_dev == device && now.st_ino == inode;
+    }
+};
+
+FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
+                                 const QByteArray &bytes)
+    : m_state(new State{folder, fileName, {}})
 {
-    if (folder.handle() < 0)
-        return {Replacement::Outcome::NotSaved, systemReason(folder.openError())};
-    removeLeftovers(folder.handle(), fileName);
-    const OldFile old(folder.handle(), fileName);
-    if (!old.mayBeReplaced())
-        return notSaved(folder, EACCES);
+    const int handle = folder.handle();
+    if (handle < 0) {
+        m_prepared.reason = systemReason(folder.openError());
+        return;
+    }
+    removeLeftovers(handle, fileName);
+    struct stat named;
+    if (::fstatat(handle, fileName, &named, AT_SYMLINK_NOFOLLOW) == 0) {
+        m_state->named = true;
+        m_state->device = named.st_dev;
+        m_state->inode = named.st_ino;
+    }
+    // The old file is closed again before the rename: held open through it,
+    // a FUSE card would keep it as a hidden file instead of replacing it.
+    const OldFile old(handle, fileName);
+    if (!old.mayBeReplaced()) {
+        m_prepared = notSaved(folder, EACCES);
+        return;
+    }
     const QByteArray temporaryName = freshTemporaryName(fileName);
-    if (!writeTemporary(folder.handle(), temporaryName, bytes, old))
-        return notSaved(folder, errno);
+    if (!writeTemporary(handle, temporaryName, bytes, old)) {
+        m_prepared = notSaved(folder, errno);
+        return;
+    }
+    m_state->temporaryName = temporaryName;
+    m_prepared = {Replacement::Outcome::Saved, {}};
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!m_state->temporaryName.isEmpty())
+        removeName(m_state->folder.handle(), m_state->temporaryName);
+}
+
+Replacement FileReplacement::putInPlace()
+{
+    const int handle = m_state->folder.handle();
     // The rename replaces the name itself, a symbolic link included.
     if (retryInterrupted([&] {
-            return ::renameat(folder.handle(), temporaryName.constData(), folder.handle(),
-                              fileName);
-        }) != 0) {
-        const int error = errno;
-        removeName(folder.handle(), temporaryName);
-        return notSaved(folder, error);
+            return ::renameat(handle, m_state->temporaryName.constData(), handle,
+                              m_state->fileName);
+        }) == 0) {
+        m_state->temporaryName.clear();
+        return {Replacement::Outcome::Saved, {}};
     }
-    // The new name survives a power cut, or a card pulled out, only once the
-    // folder itself is synced.
-    if (folder.canSync() && retryInterrupted([&] { return ::fsync(folder.handle()); }) != 0)
+    const int error = errno;
+    removeName(handle, std::exchange(m_state->temporaryName, {}));
+    if (!m_state->nameIsAsItWas())
+        return {Replacement::Outcome::NotSavedOldMayBeGone, systemReason(error)};
+    return notSaved(m_state->folder, error);
+}
+
+Replacement FileReplacement::syncFolder() const
+{
+    const Folder &folder = m_state->folder;
+    int synced = 0;
+    if (folder.canSync()) {
+        synced = retryInterrupted([&] { return ::fsync(folder.handle()); });
+    } else {
+        // A folder that may be written but not read cannot be opened to be
+        // synced; its file system is, through the file just put there.
+        const auto openFile = [&](int access) {
+            return retryInterrupted([&] {
+                return ::openat(folder.handle(), m_state->fileName,
+                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            });
+        };
+        Descriptor file(openFile(O_RDONLY));
+        if (!file.valid() && errno == EACCES)
+            file.reset(openFile(O_WRONLY));
+        synced = file.valid() ? ::syncfs(file.get()) : -1;
+    }
+    if (synced != 0)
         return {Replacement::Outcome::SavedFolderNotSynced, systemReason(errno)};
     return {Replacement::Outcome::Saved, {}};
 }

@@ -8,17 +8,14 @@ namespace {
 
 using Outcome = Replacement::Outcome;
 
-QString notSynced(const Folder &folder, const char *fileName, const Replacement &replacement)
-{
-    return QStringLiteral("%1 was saved in %2, but the folder could not be synced to disk: %3")
-        .arg(QLatin1StringView(fileName), folder.displayName(), replacement.reason);
-}
-
 QString notSaved(const Folder &folder, const char *fileName, const Replacement &replacement)
 {
     return QStringLiteral("Could not save %1 in %2: %3")
         .arg(QLatin1StringView(fileName), folder.displayName(), replacement.reason);
 }
+
+const QLatin1StringView setting(settingFileName);
+const QLatin1StringView saved(savedSelectionFileName);
 
 } // namespace
 
@@ -29,26 +26,45 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
     if (lock.heldElsewhere())
         return {QStringLiteral("Another program is saving in %1; nothing was changed")
                     .arg(folder.displayName())};
-    QStringList sentences;
-    const Replacement setting = replaceFile(folder, settingFileName, settingBytes);
-    if (setting.outcome == Outcome::NotSaved) {
-        sentences << notSaved(folder, settingFileName, setting)
-                  << QStringLiteral("Nothing was changed: %1 is saved only after %2")
-                         .arg(QLatin1StringView(savedSelectionFileName),
-                              QLatin1StringView(settingFileName));
-        return sentences;
-    }
-    if (setting.outcome == Outcome::SavedFolderNotSynced)
-        sentences << notSynced(folder, settingFileName, setting);
+    // Both files are written and synced before either name is replaced, and
+    // then the names are put in place one right after the other: only a kill
+    // between the two renames can leave a selection that the card lacks.
+    FileReplacement settingFile(folder, settingFileName, settingBytes);
+    if (settingFile.prepared().outcome != Outcome::Saved)
+        return {
+            notSaved(folder, settingFileName, settingFile.prepared()),
+            QStringLiteral("Nothing was changed: %1 is saved only after %2").arg(saved, setting)};
+    FileReplacement savedFile(folder, savedSelectionFileName, savedSelectionBytes);
 
-    const Replacement saved = replaceFile(folder, savedSelectionFileName, savedSelectionBytes);
-    if (saved.outcome == Outcome::NotSaved)
-        sentences << notSaved(folder, savedSelectionFileName, saved)
-                  << QStringLiteral("%1 was saved; %2 was not changed")
-                         .arg(QLatin1StringView(settingFileName),
-                              QLatin1StringView(savedSelectionFileName));
-    else if (saved.outcome == Outcome::SavedFolderNotSynced)
-        sentences << notSynced(folder, savedSelectionFileName, saved);
+    const Replacement settingPut = settingFile.putInPlace();
+    if (settingPut.outcome == Outcome::NotSaved)
+        return {
+            notSaved(folder, settingFileName, settingPut),
+            QStringLiteral("Nothing was changed: %1 is saved only after %2").arg(saved, setting)};
+    if (settingPut.outcome == Outcome::NotSavedOldMayBeGone)
+        return {notSaved(folder, settingFileName, settingPut),
+                QStringLiteral("%1 may be gone from %2; %3 was not changed")
+                    .arg(setting, folder.displayName(), saved)};
+
+    QStringList sentences;
+    const Replacement savedPut = savedFile.prepared().outcome == Outcome::Saved
+                                     ? savedFile.putInPlace()
+                                     : savedFile.prepared();
+    if (savedPut.outcome == Outcome::NotSaved)
+        sentences << notSaved(folder, savedSelectionFileName, savedPut)
+                  << QStringLiteral("%1 was saved; %2 was not changed").arg(setting, saved);
+    else if (savedPut.outcome == Outcome::NotSavedOldMayBeGone)
+        sentences << notSaved(folder, savedSelectionFileName, savedPut)
+                  << QStringLiteral("%1 was saved; %2 may be gone").arg(setting, saved);
+
+    const bool bothSaved = savedPut.outcome == Outcome::Saved;
+    const Replacement synced = (bothSaved ? savedFile : settingFile).syncFolder();
+    if (synced.outcome == Outcome::SavedFolderNotSynced)
+        sentences << QStringLiteral(
+                         "%1 saved in %2, but the folder could not be synced to disk: %3")
+                         .arg(bothSaved ? QStringLiteral("%1 and %2 were").arg(setting, saved)
+                                        : QStringLiteral("%1 was").arg(setting),
+                              folder.displayName(), synced.reason);
     return sentences;
 }
 
