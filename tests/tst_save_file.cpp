@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,9 +410,17 @@ private Q_SLOTS:
     }
 
     // After one save as root (sudo in the card's folder) the folder's user
-    // still owns both files, and saves into it again.
+    // still owns both files, whether they were there before or not, and saves
+    // into it again.
+    void savedByRootStaysTheUsers_data()
+    {
+        QTest::addColumn<bool>("oldFiles");
+        QTest::newRow("old files") << true;
+        QTest::newRow("no files yet") << false;
+    }
     void savedByRootStaysTheUsers()
     {
+        QFETCH(bool, oldFiles);
         if (qEnvironmentVariableIsSet("USERS_FOLDER")) {
             QCOMPARE(
                 saveConfiguration(testsupport::openFolder(qEnvironmentVariable("USERS_FOLDER")),
@@ -426,6 +435,8 @@ private Q_SLOTS:
         QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
         QVERIFY(QFile::setPermissions(folder.path(), testsupport::openToAll | QFile::ReadOther));
         for (const QString &path : paths) {
+            if (!oldFiles)
+                break;
             writeFile(path, oldSaved);
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
@@ -435,9 +446,98 @@ private Q_SLOTS:
         const QByteArray usersFile = "65534 65534 " + QByteArray::number(newFilePermissions(), 8);
         QCOMPARE(metadataOf(paths[0]), usersFile);
         QCOMPARE(metadataOf(paths[1]), usersFile);
-        QCOMPARE(
-            testsupport::rerunAsNobody("savedByRootStaysTheUsers", "USERS_FOLDER", folder.path()),
-            std::optional<int>(0));
+        const QByteArray function =
+            QByteArray("savedByRootStaysTheUsers:") + QTest::currentDataTag();
+        QCOMPARE(testsupport::rerunAsNobody(function.constData(), "USERS_FOLDER", folder.path()),
+                 std::optional<int>(0));
+    }
+
+    // Keeping the old file's metadata never grants more than the old file
+    // did: without its group, the group's bits go, and an ACL that the
+    // folder's default gives a new file goes where the old file had none.
+    void keptMetadataNeverWidensAccess_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("a group the user is not in") << "group" << QByteArray("65534 65534 600");
+        QTest::newRow("no ACL in a folder with a default one") << "ACL" << QByteArray("0 0 640");
+    }
+    void keptMetadataNeverWidensAccess()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, expected);
+        if (const QString folder = qEnvironmentVariable("NOT_IN_GROUP"); !folder.isEmpty()) {
+            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+                     QStringList());
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs root to give the old files a group that the user is not in");
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
+        if (kind == u"ACL")
+            QVERIFY(testsupport::runTool(u"setfacl"_s,
+                                         {u"-d"_s, u"-m"_s, u"u:65534:rwx"_s, folder.path()}));
+        for (const QString &path : paths) {
+            writeFile(path, oldSaved);
+            const QByteArray name = QFile::encodeName(path);
+            if (kind == u"ACL")
+                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
+            else
+                QCOMPARE(::chown(name.constData(), 65534, 3000), 0);
+            QCOMPARE(::chmod(name.constData(), 0640), 0);
+        }
+
+        if (kind == u"group") {
+            QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
+            const QByteArray function =
+                QByteArray("keptMetadataNeverWidensAccess:") + QTest::currentDataTag();
+            QCOMPARE(
+                testsupport::rerunAsNobody(function.constData(), "NOT_IN_GROUP", folder.path()),
+                std::optional<int>(0));
+        } else {
+            QCOMPARE(
+                saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                QStringList());
+        }
+        QCOMPARE(readFile(paths[0]), newSetting);
+        QCOMPARE(metadataOf(paths[0]), expected);
+        QCOMPARE(metadataOf(paths[1]), expected);
+    }
+
+    // Root in a user namespace may not give a file to an owner the namespace
+    // does not map: the save goes on without it, as on a card.
+    void savesAsRootInAUserNamespace()
+    {
+        if (qEnvironmentVariableIsSet("IN_USER_NAMESPACE")) {
+            QCOMPARE(saveConfiguration(
+                         testsupport::openFolder(qEnvironmentVariable("IN_USER_NAMESPACE")),
+                         newSetting, newSaved),
+                     QStringList());
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs root to give the old files an owner that the namespace does not map");
+        QTemporaryDir folder;
+        for (const QString &name : {setting, saved}) {
+            writeFile(folder.filePath(name), oldSaved);
+            const QByteArray path = QFile::encodeName(folder.filePath(name));
+            QCOMPARE(::chown(path.constData(), 1000, 1000), 0);
+            // Writable by all: root in the namespace may write it, not give it away.
+            QCOMPARE(::chmod(path.constData(), 0666), 0);
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"IN_USER_NAMESPACE"_s, folder.path());
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(u"unshare"_s,
+                    {u"--user"_s, u"--map-root-user"_s, QCoreApplication::applicationFilePath(),
+                     u"savesAsRootInAUserNamespace"_s});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(readFile(folder.filePath(setting)), newSetting);
+        QCOMPARE(readFile(folder.filePath(saved)), newSaved);
     }
 
     // A card through FUSE refuses modes and owners; the first save worked
