@@ -27,6 +27,13 @@
 #include <QTimer>
 
 #include <cmath>
+#ifdef Q_OS_LINUX
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -931,6 +938,40 @@ private Q_SLOTS:
         QCOMPARE(session.form->Edit1->text(), "       2024-03-05@22:43:49");
     }
 
+    // While another save holds the folder, the window lives on: its clock
+    // ticks, and the buttons that write wait until ours is done.
+    void windowLivesWhileAnotherSaveHoldsTheFolder()
+    {
+        Session session;
+        bool waiting = false, writersEnabledMeanwhile = false;
+        int ticks = 0;
+        session.clock = [&] {
+            // The first reading is the stamp, taken before the save.
+            if (waiting && ticks++ > 0) {
+                writersEnabledMeanwhile = writersEnabledMeanwhile ||
+                                          session.form->Button1->isEnabled() ||
+                                          session.find("ChangeFolder")->isEnabled();
+            }
+            return march5th;
+        };
+        TForm1 &form = session.start();
+        form.Timer1->setInterval(10);
+        const int holder =
+            ::open(QFile::encodeName(session.path).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        std::thread letGo([holder] {
+            QTest::qSleep(500);
+            ::close(holder);
+        });
+        waiting = true;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        waiting = false;
+        letGo.join();
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(!writersEnabledMeanwhile);
+        QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
+        QVERIFY(!form.isVisible());
+    }
 #endif
 
 #if defined(Q_OS_LINUX) || defined(Q_OS_WIN)

@@ -268,7 +268,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("lock");
         QTest::addColumn<int>("heldForMs");
         QTest::addColumn<bool>("saves");
-        QTest::newRow("another save that soon ends") << LOCK_EX << 300 << true;
+        QTest::newRow("another save that takes a second") << LOCK_EX << 1000 << true;
         QTest::newRow("an exclusive lock that is kept") << LOCK_EX << 0 << false;
         QTest::newRow("a shared lock that is kept") << LOCK_SH << 0 << false;
     }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 #ifndef Q_OS_UNIX
 #include <QDir>
 #endif
@@ -43,11 +45,12 @@ public:
     // saving into one folder cannot mix their files. A folder that cannot be
     // locked (one that may not be read) is saved into without it. Anyone who
     // may read a folder can lock it too, for as long as they like, so the
-    // wait for it ends after a while.
+    // wait for it ends after a while; pause runs between two tries, and may
+    // let the window live meanwhile.
     class SavingLock
     {
     public:
-        explicit SavingLock(const Folder &folder);
+        SavingLock(const Folder &folder, const std::function<void()> &pause);
         SavingLock(const SavingLock &) = delete;
         SavingLock &operator=(const SavingLock &) = delete;
         ~SavingLock();

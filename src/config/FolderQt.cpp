@@ -34,7 +34,7 @@ Folder::Folder(Folder &&other) noexcept = default;
 Folder &Folder::operator=(Folder &&other) noexcept = default;
 Folder::~Folder() = default;
 
-Folder::SavingLock::SavingLock(const Folder &)
+Folder::SavingLock::SavingLock(const Folder &, const std::function<void()> &)
 {}
 Folder::SavingLock::~SavingLock() = default;
 

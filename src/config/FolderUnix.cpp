@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -58,7 +57,7 @@ QString Folder::openFailure() const
     return QString::fromLocal8Bit(std::strerror(m_openError));
 }
 
-Folder::SavingLock::SavingLock(const Folder &folder)
+Folder::SavingLock::SavingLock(const Folder &folder, const std::function<void()> &pause)
 {
     // Far longer than another save of ours takes, even on a slow card, and
     // short enough for a window that does not repaint meanwhile.
@@ -69,7 +68,7 @@ Folder::SavingLock::SavingLock(const Folder &folder)
                 m_heldElsewhere = true;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            pause();
         } else if (errno != EINTR) {
             return;
         }

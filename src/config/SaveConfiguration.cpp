@@ -20,9 +20,10 @@ const QLatin1StringView saved(savedSelectionFileName);
 } // namespace
 
 QStringList saveConfiguration(const Folder &folder, const QByteArray &settingBytes,
-                              const QByteArray &savedSelectionBytes)
+                              const QByteArray &savedSelectionBytes,
+                              const std::function<void()> &pauseWhileWaiting)
 {
-    const Folder::SavingLock lock(folder);
+    const Folder::SavingLock lock(folder, pauseWhileWaiting);
     if (lock.heldElsewhere())
         return {QStringLiteral("Another program is saving in %1; nothing was changed")
                     .arg(folder.displayName())};

@@ -12,10 +12,13 @@
 #include "widgets/SunkenEditStyle.h"
 #include "widgets/WholeControlScrollArea.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -149,6 +152,43 @@ QString asUserKnowsIt(const QString &path)
 #endif
     return path;
 }
+
+// While another program holds the folder, the window lives on, its clock
+// ticking, but the buttons that write or change the folder wait with it; the
+// focus goes back where it was. Nothing changes unless there is a wait.
+class WritersHeldBack
+{
+public:
+    explicit WritersHeldBack(QList<QPushButton *> writers) : m_writers(std::move(writers)) {}
+    WritersHeldBack(const WritersHeldBack &) = delete;
+    WritersHeldBack &operator=(const WritersHeldBack &) = delete;
+    ~WritersHeldBack()
+    {
+        if (!m_waited)
+            return;
+        for (QPushButton *writer : std::as_const(m_writers))
+            writer->setEnabled(true);
+        if (m_focused)
+            m_focused->setFocus();
+    }
+    void pause()
+    {
+        if (!m_waited) {
+            m_waited = true;
+            m_focused = QApplication::focusWidget();
+            for (QPushButton *writer : std::as_const(m_writers))
+                writer->setEnabled(false);
+        }
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    QList<QPushButton *> m_writers;
+    QPointer<QWidget> m_focused;
+    bool m_waited = false;
+};
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
 {
@@ -362,8 +402,12 @@ void TForm1::showFolder()
 // mend the cause and press again.
 void TForm1::saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes)
 {
-    const QStringList failures =
-        config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes);
+    QStringList failures;
+    {
+        WritersHeldBack heldBack({Button1, Button3, m_changeFolder});
+        failures = config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes,
+                                             [&heldBack] { heldBack.pause(); });
+    }
     if (!failures.isEmpty()) {
         QStringList sentences;
         for (const QString &failure : failures)
