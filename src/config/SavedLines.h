@@ -24,7 +24,7 @@ inline constexpr qsizetype linesThatMatter = qsizetype(optionGroups.size());
 QByteArrayList readSavedLines(QIODevice &device);
 
 // The lines of the saved selection in folder, or nothing when no regular file
-// (or link to one) of that name is there. Throws PlatformError when the file
+// of that name is there (a link counts as none). Throws PlatformError when the file
 // is there but cannot be opened.
 std::optional<QByteArrayList> readSavedLines(const Folder &folder);
 
