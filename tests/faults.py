@@ -376,29 +376,36 @@ def synced_before_exit(work):
     except subprocess.TimeoutExpired:
         stop(process)
 
-    temporary, data_synced, folders, made_with = None, False, set(), []
+    # Each temporary file: whether its data was synced, by descriptor and
+    # then by the name it was linked in under.
+    unnamed, named, folders, made_with = {}, {}, set(), []
     appeared, waiting_for_folder, folder_synced = [], [], []
     for call in open(log):
         if opened := re.match(r"openat\(.*\)\s+= (\d+)", call):
             descriptor = opened.group(1)
             folders.discard(descriptor)
+            unnamed.pop(descriptor, None)
             if "O_TMPFILE" in call:
-                temporary, data_synced = descriptor, False
+                unnamed[descriptor] = False
                 made_with.append(re.search(r", (0\d+)\)\s+=", call).group(1))
-            elif descriptor == temporary:
-                temporary = None
             if "O_DIRECTORY" in call:
                 folders.add(descriptor)
         elif synced := re.match(r"f(?:data)?sync\((\d+)\)\s+= 0", call):
-            if synced.group(1) == temporary:
-                data_synced = True
+            if synced.group(1) in unnamed:
+                unnamed[synced.group(1)] = True
             elif synced.group(1) in folders:
                 folder_synced += waiting_for_folder
                 waiting_for_folder = []
-        elif made := re.search(r'renameat2?\(\d+, "[^"]+", \d+, "(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call):
-            check(data_synced, f"sync: {made.group(1)} appeared before its data was synced")
-            appeared.append(made.group(1))
-            waiting_for_folder.append(made.group(1))
+        elif linked := re.match(r'linkat\((?:(\d+), ""|AT_FDCWD, "/proc/self/fd/(\d+)"), \d+, "([^"]+)"', call):
+            named[linked.group(3)] = unnamed.get(linked.group(1) or linked.group(2), False)
+        elif made := re.search(r'renameat2?\(\d+, "([^"]+)", \d+, "(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call):
+            check(named.get(made.group(1)), f"sync: {made.group(2)} appeared before its data was synced")
+            if not appeared:
+                # Both files are whole before either name is replaced.
+                check(len(named) == 2 and all(named.values()),
+                      f"sync: {made.group(2)} appeared while only {list(named)} were synced")
+            appeared.append(made.group(2))
+            waiting_for_folder.append(made.group(2))
     print(f"  appeared in order {appeared}, with the folder synced after {folder_synced}")
     check(appeared == ["setting.txt", "Save Config.txt"], f"sync: files appeared as {appeared}")
     check(folder_synced == appeared, f"sync: the folder was synced only after {folder_synced}")
@@ -410,6 +417,32 @@ def synced_before_exit(work):
     os.umask(umask)
     modes = [os.stat(os.path.join(folder, name)).st_mode & 0o7777 for name in ("setting.txt", "Save Config.txt")]
     check(modes == [0o600, 0o666 & ~umask], f"sync: the files have the modes {[oct(mode) for mode in modes]}")
+
+
+def drop_folder_synced(work):
+    print("a drop folder, which may be written but not read")
+    if lacks_root("to save as another user"):
+        return
+    folder = prepared_folder(work, setting=None, saved=None)
+    os.chmod(folder, 0o733)
+    log = os.path.join(work, "drop-strace.log")
+    process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"},
+                    prefix=["strace", "-f", "-o", log, "-e", "trace=renameat,syncfs,fsync,exit_group", *AS_NOBODY])
+    main = wait_for_window(MAIN_CAPTION)
+    if check(main, "drop folder: the window did not appear"):
+        press(main, "Return")
+    try:
+        process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        stop(process)
+    calls = [re.sub(r"^\d+\s+", "", line) for line in open(log)]
+    renames = [i for i, call in enumerate(calls) if re.match(r'renameat\(.*"(setting\.txt|Save Config\.txt)"\)\s+= 0', call)]
+    synced = [i for i, call in enumerate(calls) if re.match(r"syncfs\(\d+\)\s+= 0", call)]
+    print(f"  {len(renames)} names put in place, the file system synced {len(synced)} times after")
+    check(len(renames) == 2 and any(i > renames[-1] for i in synced),
+          "drop folder: the names were not synced after they were put in place")
+    check(any("exit_group(0)" in call for call in calls), "drop folder: the program did not end with status 0")
+    check(read(os.path.join(folder, "Save Config.txt")) == DEFAULT_SAVED, "drop folder: Save Config.txt was not saved")
 
 
 def any_saved_file(work):
@@ -500,7 +533,7 @@ def main():
     try:
         for case in (full_disk, unwritable_folder, file_size_limit, planted_links, secret_behind_a_link,
                      lock_held_elsewhere, killed_while_saving, killed_at_each_step,
-                     synced_before_exit, any_saved_file, swapped_saved_file):
+                     synced_before_exit, drop_folder_synced, any_saved_file, swapped_saved_file):
             case(work)
     finally:
         server.terminate()

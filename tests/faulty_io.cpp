@@ -8,6 +8,7 @@
 //                          once it has closed it, as Linux's close does;
 //   FAULTY_IO_NO_UNNAMED_FILES=1
 //                          O_TMPFILE fails as on FAT;
+//   FAULTY_IO_NO_ACL=1     setting an ACL fails as on a file system without;
 //   FAULTY_IO_KILL_AT=N    once the program opens setting.txt (a save begins),
 //                          the Nth such call ends the process with SIGKILL
 //                          before it is made.
@@ -155,6 +156,17 @@ int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
     static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
     return interrupted() ? -1 : next(fromFolder, from, toFolder, to);
+}
+
+int fsetxattr(int descriptor, const char *name, const void *value, size_t size, int flags)
+{
+    static const auto next =
+        real<int (*)(int, const char *, const void *, size_t, int)>("fsetxattr");
+    if (enabled("FAULTY_IO_NO_ACL") && std::strcmp(name, "system.posix_acl_access") == 0) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next(descriptor, name, value, size, flags);
 }
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)

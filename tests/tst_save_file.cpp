@@ -505,6 +505,39 @@ private Q_SLOTS:
         QCOMPARE(metadataOf(paths[1]), expected);
     }
 
+    // Where the ACL cannot be copied, the group's bits are what its group
+    // entry granted: its mask, which the mode shows, grants another user more.
+    void aclThatCannotBeCopied()
+    {
+        if (const QString folder = qEnvironmentVariable("NO_ACL_FOLDER"); !folder.isEmpty()) {
+            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+                     QStringList());
+            return;
+        }
+        QTemporaryDir folder;
+        for (const QString &name : {setting, saved}) {
+            writeFile(folder.filePath(name), oldSaved);
+            QVERIFY(QFile::setPermissions(folder.filePath(name),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser));
+            QVERIFY(testsupport::runTool(
+                u"setfacl"_s, {u"-m"_s, u"g::---,u:65534:rw-,m::rw-"_s, folder.filePath(name)}));
+        }
+        QCOMPARE(permissionsOf(QFile::encodeName(folder.filePath(setting))), mode_t(0660));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"NO_ACL_FOLDER"_s, folder.path());
+        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(FAULTY_IO_LIBRARY));
+        environment.insert(u"FAULTY_IO_NO_ACL"_s, u"1"_s);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {u"aclThatCannotBeCopied"_s});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        for (const QString &name : {setting, saved})
+            QCOMPARE(permissionsOf(QFile::encodeName(folder.filePath(name))), mode_t(0600));
+    }
+
     // Root in a user namespace may not give a file to an owner the namespace
     // does not map: the save goes on without it, as on a card.
     void savesAsRootInAUserNamespace()
