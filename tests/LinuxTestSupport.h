@@ -152,7 +152,7 @@ public:
     ~FuseFatCard()
     {
         if (m_mounted)
-            runTool(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_path});
+            runTool(QStringLiteral("fusermount"), {QStringLiteral("-uz"), m_path});
     }
     FuseFatCard(const FuseFatCard &) = delete;
     FuseFatCard &operator=(const FuseFatCard &) = delete;
@@ -170,6 +170,18 @@ public:
     }
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
+    // The driver's process, or 0 when it cannot be found.
+    pid_t driver() const
+    {
+        const QByteArray image = QFile::encodeName(m_folder.filePath(QStringLiteral("card.img")));
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (commandLine.open(QIODevice::ReadOnly) &&
+                commandLine.readAll().split('\0').contains(image))
+                return pid_t(entry.toInt());
+        }
+        return 0;
+    }
 
 private:
     QTemporaryDir m_folder;

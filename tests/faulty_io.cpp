@@ -9,6 +9,9 @@
 //   FAULTY_IO_NO_UNNAMED_FILES=1
 //                          O_TMPFILE fails as on FAT;
 //   FAULTY_IO_NO_ACL=1     setting an ACL fails as on a file system without;
+//   FAULTY_IO_KILL_BEFORE_RENAME=PID
+//                          the first rename first ends that process (a card's
+//                          FUSE driver, as when the card is pulled out);
 //   FAULTY_IO_KILL_AT=N    once the program opens setting.txt (a save begins),
 //                          the Nth such call ends the process with SIGKILL
 //                          before it is made.
@@ -23,7 +26,9 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -155,6 +160,14 @@ int rename(const char *from, const char *to)
 int renameat(int fromFolder, const char *from, int toFolder, const char *to)
 {
     static const auto next = real<int (*)(int, const char *, int, const char *)>("renameat");
+    static const char *driver = std::getenv("FAULTY_IO_KILL_BEFORE_RENAME");
+    if (driver) {
+        const pid_t pid = pid_t(std::atol(std::exchange(driver, nullptr)));
+        ::kill(pid, SIGKILL);
+        const std::string process = "/proc/" + std::to_string(pid);
+        for (int i = 0; i < 200 && ::access(process.c_str(), F_OK) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return interrupted() ? -1 : next(fromFolder, from, toFolder, to);
 }
 

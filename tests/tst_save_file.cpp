@@ -593,6 +593,39 @@ private Q_SLOTS:
                  (QStringList{saved, setting}));
     }
 
+    // A card pulled out as setting.txt takes its name (its FUSE driver gone):
+    // the box cannot know whether the old file is still there, and says so
+    // instead of "Nothing was changed".
+    void cardGoneAsTheNameIsPutInPlace()
+    {
+        if (const QString card = qEnvironmentVariable("GONE_CARD"); !card.isEmpty()) {
+            QCOMPARE(saveConfiguration(testsupport::openFolder(card), newSetting, newSaved),
+                     (QStringList{u"Could not save setting.txt in %1: Transport endpoint is not "
+                                  u"connected"_s.arg(card),
+                                  u"setting.txt may be gone from %1; Save Config.txt was not "
+                                  u"changed"_s.arg(card)}));
+            return;
+        }
+        if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+            QSKIP(qPrintable(*why));
+        const testsupport::FuseFatCard card;
+        QVERIFY2(card.mounted(), "fusefat could not mount a FAT32 image");
+        writeFile(card.path() + u'/' + setting, oldSetting);
+        writeFile(card.path() + u'/' + saved, oldSaved);
+        const pid_t driver = card.driver();
+        QVERIFY(driver > 0);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"GONE_CARD"_s, card.path());
+        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(FAULTY_IO_LIBRARY));
+        environment.insert(u"FAULTY_IO_KILL_BEFORE_RENAME"_s, QString::number(driver));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {u"cardGoneAsTheNameIsPutInPlace"_s});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+    }
+
     void fullDisk_data()
     {
         QTest::addColumn<bool>("roomForOneFile");
