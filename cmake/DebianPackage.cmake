@@ -1,6 +1,37 @@
 # The Debian package, made by cpack -G DEB. Included by the top-level
 # CMakeLists.txt before CPack.
-set(CPACK_PACKAGE_CONTACT "The action-dvr-setup developers <developers@actiondvr.org>")
+# Whoever builds the package maintains it, named as Debian's own tools name
+# them (DEBFULLNAME or NAME, DEBEMAIL or EMAIL, which may hold both); the
+# default says that it is a local build, with the builder's own address.
+set(maintainer_name "$ENV{DEBFULLNAME}")
+if(maintainer_name STREQUAL "")
+    set(maintainer_name "$ENV{NAME}")
+endif()
+set(maintainer_address "$ENV{DEBEMAIL}")
+if(maintainer_address STREQUAL "")
+    set(maintainer_address "$ENV{EMAIL}")
+endif()
+if(maintainer_address MATCHES "^(.*[^ ]) *<(.*)>$")
+    if(maintainer_name STREQUAL "")
+        set(maintainer_name "${CMAKE_MATCH_1}")
+    endif()
+    set(maintainer_address "${CMAKE_MATCH_2}")
+endif()
+if(maintainer_address STREQUAL "")
+    cmake_host_system_information(RESULT host QUERY HOSTNAME)
+    set(user "$ENV{USER}")
+    if(user STREQUAL "")
+        set(user "$ENV{LOGNAME}")
+    endif()
+    if(user STREQUAL "")
+        set(user root)
+    endif()
+    set(maintainer_address "${user}@${host}")
+endif()
+if(maintainer_name STREQUAL "")
+    set(maintainer_name "Local build of action-dvr-setup")
+endif()
+set(CPACK_PACKAGE_CONTACT "${maintainer_name} <${maintainer_address}>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Prepare the settings file of an Action DVR video recorder")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A small window in which the motion detection, the light-source frequency and

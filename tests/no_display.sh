@@ -76,7 +76,8 @@ for needed in "Usage: action-dvr-setup [FOLDER]" "setting.txt" "Save Config.txt"
     "Create configuration file" "Default setting" "Exit status"; do
     [[ "$message" == *"$needed"* ]] || failed "--help does not mention '$needed'"
 done
-[[ "$message" == *$'\n'"Report bugs to: developers@actiondvr.org" ]] || failed "--help does not end with where to report bugs"
+[[ "$message" == *$'\n'"Full documentation: man action-dvr-setup, and README.md in the source." ]] ||
+    failed "--help does not end with where the documentation is"
 for argument in --help --version; do
     message=$(env -u DISPLAY "$program" "$argument" 2>&1 >/dev/full)
     code=$?

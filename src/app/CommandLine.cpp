@@ -47,7 +47,7 @@ Exit status:
   2  an option or argument that the program does not know, or a FOLDER that
      is missing, not a folder or may not be worked in
 
-Report bugs to: developers@actiondvr.org
+Full documentation: man action-dvr-setup, and README.md in the source.
 )";
 
 // As LICENSE and data/copyright state them.

@@ -9,8 +9,6 @@
 
 namespace config {
 
-using namespace Qt::Literals::StringLiterals;
-
 struct OptionButton {
     QLatin1StringView member; // object name of the radio button in the window
     QLatin1StringView caption;
@@ -25,28 +23,33 @@ struct OptionGroup {
 };
 
 inline constexpr std::array motionDetectionButtons{
-    OptionButton{"RadioButton19"_L1, "Enable"_L1, "MotionSensitivity=1"},
-    OptionButton{"RadioButton20"_L1, "Disable"_L1, "MotionSensitivity=0"},
+    OptionButton{QLatin1StringView("RadioButton19"), QLatin1StringView("Enable"),
+                 "MotionSensitivity=1"},
+    OptionButton{QLatin1StringView("RadioButton20"), QLatin1StringView("Disable"),
+                 "MotionSensitivity=0"},
 };
 
 // The recorder numbers the frame sizes from the largest down.
 inline constexpr std::array videoFrameSizeButtons{
-    OptionButton{"RadioButton23"_L1, "2160P"_L1, "VideoSize=0"},
-    OptionButton{"RadioButton24"_L1, "1440P"_L1, "VideoSize=1"},
-    OptionButton{"RadioButton25"_L1, "1080P"_L1, "VideoSize=2"},
+    OptionButton{QLatin1StringView("RadioButton23"), QLatin1StringView("2160P"), "VideoSize=0"},
+    OptionButton{QLatin1StringView("RadioButton24"), QLatin1StringView("1440P"), "VideoSize=1"},
+    OptionButton{QLatin1StringView("RadioButton25"), QLatin1StringView("1080P"), "VideoSize=2"},
 };
 
 // The recorder's values do not follow the captions: 50 Hz is 1 and 60 Hz is 0.
 inline constexpr std::array lightSourceFrequencyButtons{
-    OptionButton{"RadioButton21"_L1, "50Hz"_L1, "Flicker=1"},
-    OptionButton{"RadioButton22"_L1, "60Hz"_L1, "Flicker=0"},
+    OptionButton{QLatin1StringView("RadioButton21"), QLatin1StringView("50Hz"), "Flicker=1"},
+    OptionButton{QLatin1StringView("RadioButton22"), QLatin1StringView("60Hz"), "Flicker=0"},
 };
 
 // In the order of the lines in both files, which is also the window's tab order.
 inline constexpr std::array optionGroups{
-    OptionGroup{"GroupBox7"_L1, "Motion Detection"_L1, motionDetectionButtons, 0},
-    OptionGroup{"GroupBox9"_L1, "Video Frame Size"_L1, videoFrameSizeButtons, 0},
-    OptionGroup{"GroupBox8"_L1, "Opitical Source Freq."_L1, lightSourceFrequencyButtons, 0},
+    OptionGroup{QLatin1StringView("GroupBox7"), QLatin1StringView("Motion Detection"),
+                motionDetectionButtons, 0},
+    OptionGroup{QLatin1StringView("GroupBox9"), QLatin1StringView("Video Frame Size"),
+                videoFrameSizeButtons, 0},
+    OptionGroup{QLatin1StringView("GroupBox8"), QLatin1StringView("Opitical Source Freq."),
+                lightSourceFrequencyButtons, 0},
 };
 
 // One checked button per group, in the order of optionGroups.

@@ -2,6 +2,7 @@
 
 #include "Folder.h"
 #include "OptionGroups.h"
+#include "SelectionView.h"
 
 #include <QByteArrayList>
 #include <QString>
@@ -9,18 +10,6 @@
 namespace config {
 
 inline constexpr char restoredCaption[] = "Action DVR Setup Ver1.0";
-
-// What restoring and writing the selection need of the window.
-class SelectionView
-{
-public:
-    virtual ~SelectionView() = default;
-    virtual bool isChecked(const OptionButton &button) const = 0;
-    // Unchecks the other buttons of the button's group.
-    virtual void check(const OptionButton &button) = 0;
-    virtual void setCaption(const QString &caption) = 0;
-    virtual QString caption() const = 0;
-};
 
 void checkDefaults(SelectionView &view);
 
