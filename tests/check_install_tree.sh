@@ -58,6 +58,14 @@ check_install_tree() {
             fail "$action gave the utility '$(cat "$stub/started" 2>/dev/null)', not '$folder'"
     done
     rm -rf "$stub"
+    # And each is offered for folders alone, never for every file.
+    local offered
+    for action in "file-manager/actions/$app_id.desktop|MimeTypes" "nemo/actions/$app_id.nemo_action|Extensions" \
+        "kio/servicemenus/$app_id.desktop|MimeType"; do
+        offered=$(sed -n "s/^${action#*|}=//p" "$prefix/share/${action%|*}")
+        [[ "$offered" == "inode/directory;" || "$offered" == "dir;" ]] ||
+            fail "${action%|*} is offered for '$offered', not for folders alone"
+    done
 
     # --strict fails on any issue but a pedantic hint, which fails on its tag;
     # the summary line's wording and symbol follow the locale.

@@ -27,7 +27,11 @@ done
 # Lintian reports a missing bindnow only at the info level. It says the same
 # of fortified functions where no call could be fortified (a size known only
 # at run time), so that one proves nothing either way.
-report=$(lintian --display-info "$package" 2>/dev/null) || fail "lintian failed: $report"
+# Built without DEBEMAIL, the package names its builder at this machine, whose
+# name lintian, which checks what goes to Debian's archive, cannot resolve.
+suppressed=()
+[ -n "${DEBEMAIL:-}${EMAIL:-}" ] || suppressed=(--suppress-tags bogus-mail-host)
+report=$(lintian --display-info "${suppressed[@]}" "$package" 2>/dev/null) || fail "lintian failed: $report"
 report=$(grep -E '^[EW]: |hardening-no-(bindnow|relro|pie)' <<<"$report") &&
     fail "lintian says: $report"
 readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_fail >/dev/null ||

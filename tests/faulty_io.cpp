@@ -9,6 +9,8 @@
 //   FAULTY_IO_NO_UNNAMED_FILES=1
 //                          O_TMPFILE fails as on FAT;
 //   FAULTY_IO_NO_ACL=1     setting an ACL fails as on a file system without;
+//   FAULTY_IO_FOLDER_SYNC_FAILS=1
+//                          syncing a folder fails with EIO;
 //   FAULTY_IO_KILL_BEFORE_RENAME=PID
 //                          the first rename first ends that process (a card's
 //                          FUSE driver, as when the card is pulled out);
@@ -136,6 +138,12 @@ int close(int descriptor)
 int fsync(int descriptor)
 {
     static const auto next = real<int (*)(int)>("fsync");
+    static const bool folderFails = enabled("FAULTY_IO_FOLDER_SYNC_FAILS");
+    struct stat status;
+    if (folderFails && ::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
     return interrupted() ? -1 : next(descriptor);
 }
 

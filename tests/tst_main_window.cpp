@@ -1,4 +1,5 @@
 #include "ApplicationSetup.h"
+#include "SaveConfiguration.h"
 #include "ScreenFit.h"
 #include "TestSupport.h"
 #ifdef Q_OS_LINUX
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -360,12 +362,16 @@ private Q_SLOTS:
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         QVERIFY(form.Button3->mapTo(&form, QPoint()).x() < 400);
         QCOMPARE(form.Button3->pos(), QPoint(584, 488));
-        // The folder's line scrolls with the rest, all of it into view.
+        // Scrolled to the end, the right and bottom edges of every control,
+        // the folder's line among them, are in view.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-        auto *line = session.find(QStringLiteral("FolderLine"));
-        const int top = line->mapTo(area->viewport(), QPoint()).y();
-        QVERIFY2(top >= 0 && top + line->height() <= area->viewport()->height(),
-                 qPrintable(QString::number(top)));
+        for (const QWidget *control :
+             area->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QPoint end =
+                control->mapTo(area->viewport(), QPoint(control->width(), control->height()));
+            QVERIFY2(end.x() <= area->viewport()->width() && end.y() <= area->viewport()->height(),
+                     qPrintable(control->objectName()));
+        }
     }
 
     void restore_data()
@@ -390,6 +396,9 @@ private Q_SLOTS:
             << QByteArray("MotionSensitivity=0\r\nVideo[*]Size=2")
             << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
             << QStringLiteral("Video[*]Size=2") << QStringList{"List index out of bounds (2)"};
+        // The title bar shows the program's name for an empty caption.
+        QTest::newRow("one line break") << QByteArray("\r\n") << defaults << QString()
+                                        << QStringList{"List index out of bounds (1)"};
         QTest::newRow("doubled placeholder")
             << QByteArray("[*][*]") << defaults << QStringLiteral("[*][*]")
             << QStringList{"List index out of bounds (1)"};
@@ -615,7 +624,7 @@ private Q_SLOTS:
     void folderThatCannotBeOpenedIsSaid()
     {
         QTemporaryDir parent;
-        const QString gone = parent.filePath(QStringLiteral("gone"));
+        QString gone = parent.filePath(QStringLiteral("gone"));
         Session session;
         session.chooser = [&](QWidget *, const QString &start) {
             // The chooser starts where the files go now.
@@ -876,13 +885,18 @@ private Q_SLOTS:
                 form.Edit1->contentsRect().width());
     }
 
-    // The timer itself drives the clock, shortened here from its second.
+    // The timer itself drives the clock, shortened here from its second, and
+    // keeps it going: a clock that moves on shows each new time.
     void timerKeepsTheClockCurrent()
     {
         Session session;
+        QDateTime now = march5th;
+        session.clock = [&now] { return now = now.addSecs(1); };
         TForm1 &form = session.start();
         form.Timer1->setInterval(10);
-        QTRY_COMPARE(form.Edit1->text(), QStringLiteral("       2024-03-05@14:07:09"));
+        QSet<QString> shown;
+        QTRY_VERIFY((shown.insert(form.Edit1->text()), shown.size() >= 4));
+        QVERIFY(form.Edit1->text().startsWith(QStringLiteral("       2024-03-05@14:07:")));
     }
 
     // The clock runs from before the saved selection is restored, so it ticks
@@ -1009,6 +1023,12 @@ private Q_SLOTS:
         QVERIFY(form.isVisible());
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);
         QCOMPARE(readFile(session.fileIn(saved)), oldSaved);
+        // The folder is let go while the window stays: a second copy of the
+        // utility tries at once, without waiting for it.
+        int waits = 0;
+        config::saveConfiguration(testsupport::openFolder(session.path), oldSetting, oldSaved,
+                                  [&waits] { ++waits; });
+        QCOMPARE(waits, 0);
     }
 #endif
 };

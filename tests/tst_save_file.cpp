@@ -113,6 +113,27 @@ QByteArray metadataOf(const QString &path)
     return metadata;
 }
 
+// Runs one of this program's test functions again in a child, with the
+// variables added to its environment and through the command in front, if
+// any; gives the child's exit code.
+int rerun(const QString &function, const QList<std::pair<QString, QString>> &variables,
+          QStringList command = {})
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : variables)
+        environment.insert(name, value);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    command << QCoreApplication::applicationFilePath() << function;
+    child.start(command.takeFirst(), command);
+    return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit
+               ? child.exitCode()
+               : -1;
+}
+
+const QString faultyIo = QStringLiteral(FAULTY_IO_LIBRARY);
+
 } // namespace
 
 class SaveFileTest : public QObject
@@ -139,12 +160,17 @@ private Q_SLOTS:
         QTest::newRow("links to new files elsewhere") << QByteArray("card") << "dangling links";
         QTest::newRow("temporary files of ours left by a kill") << QByteArray("card") << "stale";
         QTest::newRow("private old files") << QByteArray("card") << "private files";
+        // Modes that the umask (022 here) would narrow on a new file.
+        QTest::newRow("old files shared with a group and all")
+            << QByteArray("card") << "shared files";
         QTest::newRow("folder name not UTF-8") << QByteArray("card\xff\xfe") << "nothing";
     }
     void savesWhateverWasThere()
     {
         QFETCH(QByteArray, folderName);
         QFETCH(QString, before);
+        const mode_t umaskBefore = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
         QTemporaryDir root;
         const QByteArray folder = QFile::encodeName(root.path()) + '/' + folderName;
         const QByteArray elsewhere = QFile::encodeName(root.filePath(QStringLiteral("elsewhere")));
@@ -167,23 +193,29 @@ private Q_SLOTS:
             writeFile(decoded(settingPath + ".saving-1x2y3z"), "half a");
             writeFile(decoded(elsewhere + "/mine"), precious);
             symlinkOrFail(elsewhere + "/mine", savedPath + ".saving-4u5v6w");
-        } else if (before == u"private files") {
+        } else if (before == u"private files" || before == u"shared files") {
             writeFile(decoded(settingPath), oldSetting);
             writeFile(decoded(savedPath), oldSaved);
-            QCOMPARE(::chmod(settingPath.constData(), 0600), 0);
-            QCOMPARE(::chmod(savedPath.constData(), 0640), 0);
+            const bool shared = before == u"shared files";
+            QCOMPARE(::chmod(settingPath.constData(), shared ? 0664 : 0600), 0);
+            QCOMPARE(::chmod(savedPath.constData(), shared ? 0666 : 0640), 0);
         }
 
         QCOMPARE(saveConfiguration(Folder::open(folder), newSetting, newSaved), QStringList());
         QCOMPARE(contentOf(settingPath), newSetting);
         QCOMPARE(contentOf(savedPath), newSaved);
         QCOMPARE(namesIn(folder), (QByteArrayList{"Save Config.txt", "setting.txt"}));
-        // The new files are as private as the old ones were; where there were
-        // none, or only links, they are as new files are, whatever a link
-        // pointed at.
-        const bool privateBefore = before == u"private files";
-        QCOMPARE(permissionsOf(settingPath), privateBefore ? 0600u : newFilePermissions());
-        QCOMPARE(permissionsOf(savedPath), privateBefore ? 0640u : newFilePermissions());
+        // The new files are as private, or as shared, as the old ones were;
+        // where there were none, or only links, they are as new files are,
+        // whatever a link pointed at.
+        const bool privateBefore = before == u"private files",
+                   sharedBefore = before == u"shared files";
+        QCOMPARE(permissionsOf(settingPath), privateBefore  ? 0600u
+                                             : sharedBefore ? 0664u
+                                                            : newFilePermissions());
+        QCOMPARE(permissionsOf(savedPath), privateBefore  ? 0640u
+                                           : sharedBefore ? 0666u
+                                                          : newFilePermissions());
         // What a link pointed at is neither changed nor made.
         if (before.contains(u"link") || before == u"stale") {
             const bool hadTarget = before != u"dangling links";
@@ -524,16 +556,10 @@ private Q_SLOTS:
                 u"setfacl"_s, {u"-m"_s, u"g::---,u:65534:rw-,m::rw-"_s, folder.filePath(name)}));
         }
         QCOMPARE(permissionsOf(QFile::encodeName(folder.filePath(setting))), mode_t(0660));
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"NO_ACL_FOLDER"_s, folder.path());
-        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(FAULTY_IO_LIBRARY));
-        environment.insert(u"FAULTY_IO_NO_ACL"_s, u"1"_s);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {u"aclThatCannotBeCopied"_s});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(rerun(u"aclThatCannotBeCopied"_s, {{u"NO_ACL_FOLDER"_s, folder.path()},
+                                                    {u"LD_PRELOAD"_s, faultyIo},
+                                                    {u"FAULTY_IO_NO_ACL"_s, u"1"_s}}),
+                 0);
         for (const QString &name : {setting, saved})
             QCOMPARE(permissionsOf(QFile::encodeName(folder.filePath(name))), mode_t(0600));
     }
@@ -559,16 +585,9 @@ private Q_SLOTS:
             // Writable by all: root in the namespace may write it, not give it away.
             QCOMPARE(::chmod(path.constData(), 0666), 0);
         }
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"IN_USER_NAMESPACE"_s, folder.path());
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(u"unshare"_s,
-                    {u"--user"_s, u"--map-root-user"_s, QCoreApplication::applicationFilePath(),
-                     u"savesAsRootInAUserNamespace"_s});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(rerun(u"savesAsRootInAUserNamespace"_s, {{u"IN_USER_NAMESPACE"_s, folder.path()}},
+                       {u"unshare"_s, u"--user"_s, u"--map-root-user"_s}),
+                 0);
         QCOMPARE(readFile(folder.filePath(setting)), newSetting);
         QCOMPARE(readFile(folder.filePath(saved)), newSaved);
     }
@@ -614,16 +633,31 @@ private Q_SLOTS:
         writeFile(card.path() + u'/' + saved, oldSaved);
         const pid_t driver = card.driver();
         QVERIFY(driver > 0);
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"GONE_CARD"_s, card.path());
-        environment.insert(u"LD_PRELOAD"_s, QStringLiteral(FAULTY_IO_LIBRARY));
-        environment.insert(u"FAULTY_IO_KILL_BEFORE_RENAME"_s, QString::number(driver));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {u"cardGoneAsTheNameIsPutInPlace"_s});
-        QVERIFY(child.waitForFinished(60000));
-        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(rerun(u"cardGoneAsTheNameIsPutInPlace"_s,
+                       {{u"GONE_CARD"_s, card.path()},
+                        {u"LD_PRELOAD"_s, faultyIo},
+                        {u"FAULTY_IO_KILL_BEFORE_RENAME"_s, QString::number(driver)}}),
+                 0);
+    }
+
+    // Both names are in place, but may not survive a card pulled out: that
+    // is said, so that the window stays.
+    void folderThatCannotBeSyncedIsSaid()
+    {
+        if (const QString folder = qEnvironmentVariable("UNSYNCABLE"); !folder.isEmpty()) {
+            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+                     QStringList{
+                         u"setting.txt and Save Config.txt were saved in %1, but the "
+                         u"folder could not be synced to disk: Input/output error"_s.arg(folder)});
+            return;
+        }
+        QTemporaryDir folder;
+        QCOMPARE(rerun(u"folderThatCannotBeSyncedIsSaid"_s,
+                       {{u"UNSYNCABLE"_s, folder.path()},
+                        {u"LD_PRELOAD"_s, faultyIo},
+                        {u"FAULTY_IO_FOLDER_SYNC_FAILS"_s, u"1"_s}}),
+                 0);
+        QCOMPARE(readFile(folder.filePath(saved)), newSaved);
     }
 
     void fullDisk_data()
