@@ -11,6 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Built as a maintainer builds it for an archive, with a name and an address
+# that lintian accepts (one reserved for examples); without them, the package
+# names a local build by the user at this machine.
+export DEBFULLNAME="Package Test" DEBEMAIL=package-test@example.org
 "$here/../tools/package" "$build_dir/package"
 package=$(echo "$build_dir"/package/action-dvr-setup_*_*.deb)
 [ -f "$package" ] || fail "tools/package made no package"
@@ -27,11 +31,9 @@ done
 # Lintian reports a missing bindnow only at the info level. It says the same
 # of fortified functions where no call could be fortified (a size known only
 # at run time), so that one proves nothing either way.
-# Built without DEBEMAIL, the package names its builder at this machine, whose
-# name lintian, which checks what goes to Debian's archive, cannot resolve.
-suppressed=()
-[ -n "${DEBEMAIL:-}${EMAIL:-}" ] || suppressed=(--suppress-tags bogus-mail-host)
-report=$(lintian --display-info "${suppressed[@]}" "$package" 2>/dev/null) || fail "lintian failed: $report"
+[ "$(dpkg-deb -f "$package" Maintainer)" = "$DEBFULLNAME <$DEBEMAIL>" ] ||
+    fail "the maintainer is $(dpkg-deb -f "$package" Maintainer), not the one DEBFULLNAME and DEBEMAIL name"
+report=$(lintian --display-info "$package" 2>/dev/null) || fail "lintian failed: $report"
 report=$(grep -E '^[EW]: |hardening-no-(bindnow|relro|pie)' <<<"$report") &&
     fail "lintian says: $report"
 readelf --dyn-syms -W "$work/root/usr/bin/action-dvr-setup" | grep __stack_chk_fail >/dev/null ||
