@@ -45,6 +45,9 @@ expect_start_failure "a Wayland session without Qt's Wayland plugin" \
     'action-dvr-setup: no window could be opened: Could not find the Qt platform plugin "wayland" in ""
 action-dvr-setup: Qt'"'"'s Wayland platform plugin is missing; install the qt6-wayland package.' \
     XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-4097 "$folder/no-wayland/action-dvr-setup"
+expect_start_failure "Qt's Wayland plugin and no compositor at WAYLAND_DISPLAY" \
+    'action-dvr-setup: no window could be opened: no Wayland compositor answers at "wayland-4097"' \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-4097 XDG_RUNTIME_DIR="$folder" "$program"
 
 # Out of file descriptors: only those three and one more.
 message=$(

@@ -25,6 +25,13 @@ QByteArray programName;
 // plugin loader or the plugin itself has named the cause in a warning before.
 QString startFailureCause(const QString &fatalText)
 {
+    // Qt's Wayland plugin says so in its own words, and Qt then only that the
+    // application might need reinstalling.
+    for (const HeldMessage &message : std::as_const(heldMessages)) {
+        if (message.text.contains("wl_display"_L1))
+            return u"no Wayland compositor answers at \"%1\""_s.arg(
+                qEnvironmentVariable("WAYLAND_DISPLAY", u"wayland-0"_s));
+    }
     for (const HeldMessage &message : std::as_const(heldMessages)) {
         if ((message.type == QtWarningMsg || message.type == QtCriticalMsg) &&
             message.category.startsWith("qt."_L1))
