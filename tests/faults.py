@@ -359,22 +359,28 @@ def killed_at_each_step(work):
     check(len(parted) <= 1, f"kill at each step: the files disagree after kills at steps {parted}")
 
 
-def synced_before_exit(work):
-    print("synced before exit")
-    folder = prepared_folder(work, setting=b"old", saved=None)
-    os.chmod(os.path.join(folder, "setting.txt"), 0o600)
-    log = os.path.join(work, "strace.log")
-    # The main thread does all the saving, so only it is traced. LeakSanitizer,
-    # where it is built in, cannot work under a tracer.
-    process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"}, prefix=["strace", "-o", log, "-e",
-                                    "trace=openat,fsync,fdatasync,linkat,rename,renameat,renameat2,exit_group"])
+def saved_under_strace(folder, log, calls, what, as_user=()):
+    """Starts the program in folder with the calls traced into log, presses
+    Return and waits for it to end. The main thread does all the saving, so
+    only it is traced; setpriv, for another user, becomes the program."""
+    # LeakSanitizer, where it is built in, cannot work under a tracer.
+    process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"},
+                    prefix=["strace", "-o", log, "-e", "trace=" + calls, *as_user])
     main = wait_for_window(MAIN_CAPTION)
-    if check(main, "sync: the window did not appear"):
+    if check(main, f"{what}: the window did not appear"):
         press(main, "Return")
     try:
         process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         stop(process)
+
+
+def synced_before_exit(work):
+    print("synced before exit")
+    folder = prepared_folder(work, setting=b"old", saved=None)
+    os.chmod(os.path.join(folder, "setting.txt"), 0o600)
+    log = os.path.join(work, "strace.log")
+    saved_under_strace(folder, log, "openat,fsync,fdatasync,linkat,rename,renameat,renameat2,exit_group", "sync")
 
     # Each temporary file: whether its data was synced, by descriptor and
     # then by the name it was linked in under.
@@ -426,16 +432,8 @@ def drop_folder_synced(work):
     folder = prepared_folder(work, setting=None, saved=None)
     os.chmod(folder, 0o733)
     log = os.path.join(work, "drop-strace.log")
-    process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"},
-                    prefix=["strace", "-f", "-o", log, "-e", "trace=renameat,syncfs,fsync,exit_group", *AS_NOBODY])
-    main = wait_for_window(MAIN_CAPTION)
-    if check(main, "drop folder: the window did not appear"):
-        press(main, "Return")
-    try:
-        process.wait(timeout=20)
-    except subprocess.TimeoutExpired:
-        stop(process)
-    calls = [re.sub(r"^\d+\s+", "", line) for line in open(log)]
+    saved_under_strace(folder, log, "renameat,syncfs,fsync,exit_group", "drop folder", as_user=AS_NOBODY)
+    calls = list(open(log))
     renames = [i for i, call in enumerate(calls) if re.match(r'renameat\(.*"(setting\.txt|Save Config\.txt)"\)\s+= 0', call)]
     synced = [i for i, call in enumerate(calls) if re.match(r"syncfs\(\d+\)\s+= 0", call)]
     print(f"  {len(renames)} names put in place, the file system synced {len(synced)} times after")
