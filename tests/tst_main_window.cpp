@@ -534,7 +534,12 @@ private Q_SLOTS:
         QCOMPARE(line->textFormat(), Qt::PlainText);
         QVERIFY(line->text().startsWith(QStringLiteral("Saves to: ")));
         const QString text = line->text().sliced(10);
-        if (elided) {
+        // Where the temporary folders lie deep (Windows), a short name may
+        // not fit either.
+        const bool fits = line->fontMetrics().horizontalAdvance(QStringLiteral("Saves to: ") +
+                                                                shown) <= line->width();
+        QVERIFY(!(elided && fits));
+        if (!fits) {
             const qsizetype cut = text.indexOf(u'\u2026');
             QVERIFY2(cut > 0, qPrintable(text));
             QVERIFY(shown.startsWith(text.left(cut)));
