@@ -513,6 +513,10 @@ private Q_SLOTS:
 #endif
         QTest::newRow("long") << QString(5, u'x').repeated(1) + "/" + QString(90, u'l') + "/card"
                               << false << true;
+        // Longer than a message shows it: the tooltip still holds it whole.
+        QTest::newRow("longer than a message's line")
+            << (QString(100, u'a') + "/" + QString(100, u'b') + "/" + QString(60, u'c')) << false
+            << true;
     }
     void folderLineNamesTheFolder()
     {
@@ -958,37 +962,42 @@ private Q_SLOTS:
     }
 
     // While another save holds the folder, the window lives on: its clock
-    // ticks, and the buttons that write wait until ours is done.
+    // ticks, the buttons that write start nothing more, and Exit closes the
+    // window only once the save is done.
     void windowLivesWhileAnotherSaveHoldsTheFolder()
     {
         Session session;
-        bool waiting = false, writersEnabledMeanwhile = false;
+        bool waiting = false;
         int ticks = 0;
         session.clock = [&] {
-            // The first reading is the stamp, taken before the save.
-            if (waiting && ticks++ > 0) {
-                writersEnabledMeanwhile = writersEnabledMeanwhile ||
-                                          session.form->Button1->isEnabled() ||
-                                          session.find("ChangeFolder")->isEnabled();
-            }
+            ticks += waiting ? 1 : 0;
             return march5th;
         };
         TForm1 &form = session.start();
         form.Timer1->setInterval(10);
+        QTest::mouseClick(session.find("RadioButton20"), Qt::LeftButton);
         const int holder =
             ::open(QFile::encodeName(session.path).constData(), O_RDONLY | O_DIRECTORY);
         QCOMPARE(::flock(holder, LOCK_EX), 0);
         std::thread letGo([holder] {
-            QTest::qSleep(500);
+            QTest::qSleep(600);
             ::close(holder);
         });
+        bool shownMeanwhile = false;
+        QTimer::singleShot(100, &form, [&] {
+            for (QPushButton *button : {form.Button3, form.Button1, form.Button2})
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QTimer::singleShot(300, &form, [&] { shownMeanwhile = form.isVisible(); });
         waiting = true;
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         waiting = false;
         letGo.join();
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
-        QVERIFY(!writersEnabledMeanwhile);
-        QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
+        QVERIFY(shownMeanwhile);
+        // "Default setting" pressed meanwhile changed nothing.
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=0\r\nVideoSize=0\r\nFlicker=1"));
         QVERIFY(!form.isVisible());
     }
 #endif

@@ -357,6 +357,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder that may not be written") << 0555 << 0 << "Permission denied";
         QTest::newRow("folder that may be written, not read") << 0333 << 0 << QString();
+        QTest::newRow("folder that may be read, not searched") << 0744 << 0 << "Permission denied";
         // Written in place it could not be, so it is not replaced either.
         QTest::newRow("setting.txt that may not be written") << 0777 << 0444 << "Permission denied";
     }
@@ -392,6 +393,8 @@ private Q_SLOTS:
         }
 
         const QString path = qEnvironmentVariable("SAVE_FOLDER", rootFolder.path());
+        // Refused at once, as on the command line, where nobody may not search it.
+        QCOMPARE(testsupport::openFolder(path).isOpen(), (mode & 0001) != 0);
         const QStringList sentences =
             saveConfiguration(testsupport::openFolder(path), newSetting, newSaved);
         if (reason.isEmpty()) {

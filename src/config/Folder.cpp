@@ -4,19 +4,24 @@
 
 namespace config {
 
-QString Folder::displayable(QString name)
+QString Folder::readable(QString name)
 {
     // A line break or other control character in a folder's name would break
     // the message into lines of the folder's choosing.
     std::replace_if(
         name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; },
         QChar::ReplacementCharacter);
+    return name;
+}
+
+QString Folder::displayName() const
+{
     // A path of thousands of characters would push the reason off the screen;
     // its end is what tells the folder.
     constexpr qsizetype head = 60, tail = 140;
-    if (name.size() > head + tail + 1)
-        name = name.left(head) + u'\u2026' + name.right(tail);
-    return name;
+    if (m_wholeName.size() > head + tail + 1)
+        return m_wholeName.left(head) + u'\u2026' + m_wholeName.right(tail);
+    return m_wholeName;
 }
 
 } // namespace config

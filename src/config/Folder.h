@@ -32,9 +32,11 @@ public:
     Folder &operator=(const Folder &) = delete;
     ~Folder();
 
-    // The folder's path for messages: undecodable bytes are replaced here, and
-    // only here.
-    const QString &displayName() const { return m_displayName; }
+    // The folder's path, whole, for the window: undecodable bytes and control
+    // characters are replaced here, and only here.
+    const QString &wholeName() const { return m_wholeName; }
+    // The same, shortened to fit one line of a message.
+    QString displayName() const;
 
     // False when the folder could not be opened; openFailure() then says why,
     // in the system's own words.
@@ -99,10 +101,10 @@ public:
 
 private:
     Folder() = default;
-    // A name fit for one line of a message.
-    static QString displayable(QString name);
+    // A name fit for a line: no line break or other control character.
+    static QString readable(QString name);
 
-    QString m_displayName;
+    QString m_wholeName;
 #ifdef Q_OS_UNIX
     int m_handle = -1;
     int m_openError = 0;

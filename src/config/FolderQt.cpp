@@ -8,7 +8,7 @@ Folder Folder::open(const QByteArray &path)
 {
     Folder folder;
     folder.m_dir = QDir(QFile::decodeName(path));
-    folder.m_displayName = displayable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
+    folder.m_wholeName = readable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
     return folder;
 }
 

@@ -19,9 +19,14 @@ Folder Folder::open(const QByteArray &path)
 {
     Folder folder;
     // Messages name the folder as a path from the root, as when started in it.
-    folder.m_displayName =
-        displayable(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(path))));
+    folder.m_wholeName =
+        readable(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(path))));
     folder.m_handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // One that may be listed but not searched cannot be worked in at all.
+    if (folder.m_handle >= 0 && ::faccessat(folder.m_handle, ".", X_OK, AT_EACCESS) != 0) {
+        ::close(std::exchange(folder.m_handle, -1));
+        errno = EACCES;
+    }
     folder.m_canSync = folder.m_handle >= 0;
 #ifdef O_PATH
     // A drop folder that may be written but not read can still be worked in
@@ -42,8 +47,8 @@ Folder Folder::current()
 {
     Folder folder = open(QByteArrayLiteral("."));
     const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
-    folder.m_displayName =
-        path ? displayable(QFile::decodeName(path.get())) : QStringLiteral("the current folder");
+    folder.m_wholeName =
+        path ? readable(QFile::decodeName(path.get())) : QStringLiteral("the current folder");
     return folder;
 }
 
@@ -83,13 +88,13 @@ Folder::SavingLock::~SavingLock()
 }
 
 Folder::Folder(Folder &&other) noexcept
-    : m_displayName(std::move(other.m_displayName)), m_handle(std::exchange(other.m_handle, -1)),
+    : m_wholeName(std::move(other.m_wholeName)), m_handle(std::exchange(other.m_handle, -1)),
       m_openError(other.m_openError), m_canSync(other.m_canSync)
 {}
 
 Folder &Folder::operator=(Folder &&other) noexcept
 {
-    std::swap(m_displayName, other.m_displayName);
+    std::swap(m_wholeName, other.m_wholeName);
     std::swap(m_handle, other.m_handle);
     std::swap(m_openError, other.m_openError);
     std::swap(m_canSync, other.m_canSync);

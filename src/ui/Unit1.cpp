@@ -12,18 +12,19 @@
 #include "widgets/SunkenEditStyle.h"
 #include "widgets/WholeControlScrollArea.h"
 
-#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -153,42 +154,18 @@ QString asUserKnowsIt(const QString &path)
     return path;
 }
 
-// While another program holds the folder, the window lives on, its clock
-// ticking, but the buttons that write or change the folder wait with it; the
-// focus goes back where it was. Nothing changes unless there is a wait.
-class WritersHeldBack
+// While another program holds the folder, the window lives on between two
+// tries: its clock ticks and it repaints.
+void waitAWhile()
 {
-public:
-    explicit WritersHeldBack(QList<QPushButton *> writers) : m_writers(std::move(writers)) {}
-    WritersHeldBack(const WritersHeldBack &) = delete;
-    WritersHeldBack &operator=(const WritersHeldBack &) = delete;
-    ~WritersHeldBack()
-    {
-        if (!m_waited)
-            return;
-        for (QPushButton *writer : std::as_const(m_writers))
-            writer->setEnabled(true);
-        if (m_focused)
-            m_focused->setFocus();
-    }
-    void pause()
-    {
-        if (!m_waited) {
-            m_waited = true;
-            m_focused = QApplication::focusWidget();
-            for (QPushButton *writer : std::as_const(m_writers))
-                writer->setEnabled(false);
-        }
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-private:
-    QList<QPushButton *> m_writers;
-    QPointer<QWidget> m_focused;
-    bool m_waited = false;
-};
+    const QDeadlineTimer deadline(20);
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    // An event loop that is quitting returns at once.
+    if (const qint64 left = deadline.remainingTime(); left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
+}
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
 {
@@ -333,6 +310,8 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::Button1Click(QObject *)
 {
+    if (m_saving)
+        return;
     const config::Selection selection = config::checkedSelection(*this);
     saveAndClose(config::settingText(selection, m_clock()), config::savedSelectionText(selection));
 }
@@ -344,6 +323,8 @@ void TForm1::Button2Click(QObject *)
 
 void TForm1::Button3Click(QObject *)
 {
+    if (m_saving)
+        return;
     config::checkDefaults(*this);
     saveAndClose(config::defaultSettingText(m_clock()),
                  config::savedSelectionText(config::defaultSelection()));
@@ -358,7 +339,9 @@ void TForm1::Timer1Timer(QObject *)
 // its saved selection is shown, unless the user has changed the options.
 void TForm1::changeFolderClick(QObject *)
 {
-    const QString chosen = m_chooseFolder(this, m_folder.displayName());
+    if (m_saving)
+        return;
+    const QString chosen = m_chooseFolder(this, m_folder.wholeName());
     if (chosen.isEmpty())
         return;
     config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
@@ -378,7 +361,7 @@ void TForm1::changeFolderClick(QObject *)
 
 void TForm1::showFolder()
 {
-    const QString path = m_folder.displayName();
+    const QString &path = m_folder.wholeName();
     const QString shown = asUserKnowsIt(path);
     const QString &prefix = savesTo;
     const QFontMetrics metrics = m_folderLine->fontMetrics();
@@ -391,11 +374,11 @@ void TForm1::showFolder()
     nameFolder(Button1,
                {u"Writes this selection to setting.txt and Save Config.txt,"_s,
                 u"then closes. The folder:"_s},
-               path);
+               m_folder.displayName());
     nameFolder(Button3,
                {u"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,"_s,
                 u"without the logo line, and to Save Config.txt, then closes."_s, u"The folder:"_s},
-               path);
+               m_folder.displayName());
 }
 
 // A file that could not be saved keeps the window open, so that the user can
@@ -404,16 +387,18 @@ void TForm1::saveAndClose(const QByteArray &settingBytes, const QByteArray &save
 {
     QStringList failures;
     {
-        WritersHeldBack heldBack({Button1, Button3, m_changeFolder});
-        failures = config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes,
-                                             [&heldBack] { heldBack.pause(); });
+        m_saving = true;
+        const auto done = qScopeGuard([this] { m_saving = false; });
+        failures =
+            config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes, waitAWhile);
     }
     if (!failures.isEmpty()) {
         QStringList sentences;
         for (const QString &failure : failures)
             sentences.append(ui::errorBoxText(failure));
         m_reportError(sentences.join(u'\n'));
-        return;
+        if (!m_closeWhenSaved)
+            return;
     }
     close();
 }
@@ -444,6 +429,18 @@ void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scrollArea->resize(size());
+}
+
+// Closed (Exit, the close box) while a save waits for the folder, the window
+// closes once the save is done, so that it is never lost unsaid.
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (m_saving) {
+        m_closeWhenSaved = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TForm1::moveEvent(QMoveEvent *event)

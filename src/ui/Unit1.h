@@ -69,6 +69,7 @@ public:
     QString caption() const override;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -95,6 +96,10 @@ private:
     // As restoring left it: until the user changes it, another folder's saved
     // selection may take its place.
     config::Selection m_shownSelection{};
+    // While a save waits for another program to let go of the folder, the
+    // buttons that write start nothing, and a close waits for the save.
+    bool m_saving = false;
+    bool m_closeWhenSaved = false;
     QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;
     // The designed outer bounds, or those that fit the screen's free area.
     QRect m_outerBounds;
