@@ -95,18 +95,20 @@ echo "PASS: a folder given on the command line was restored and written"
 
 # "Change folder…", the last Tab stop, opens the folder chooser; Escape
 # leaves the folder as it was.
+# Wine's own folder chooser keeps its title, "Select Folder"; Windows takes ours.
+chooser_title='^(Choose the folder to save into|Select Folder)$'
 mkdir "$work/chooser"
 start_in "$work/chooser" "$title"
 xdotool windowfocus --sync "$window" key shift+Tab space
 for _ in $(seq 100); do
-    chooser=$(xdotool search --onlyvisible --name '^Choose the folder to save into$' 2>/dev/null | head -1) || true
+    chooser=$(xdotool search --onlyvisible --name "$chooser_title" 2>/dev/null | head -1) || true
     [ -z "$chooser" ] || break
     sleep 0.2
 done
 [ -n "$chooser" ] || fail "Change folder opened no folder chooser"
 xdotool windowfocus --sync "$chooser" key Escape
 for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Choose the folder to save into$' >/dev/null 2>&1 || break
+    xdotool search --onlyvisible --name "$chooser_title" >/dev/null 2>&1 || break
     sleep 0.2
 done
 xdotool windowfocus --sync "$window" key Tab
