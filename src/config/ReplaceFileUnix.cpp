@@ -217,8 +217,8 @@ bool copyExtendedAttributes(int from, int to, mode_t mode)
         if (set != 0 && !refused())
             return false;
         if (set != 0 && name == accessAcl &&
-            retryInterrupted([&] { return ::fchmod(to, (mode & ~0070) | aclGroupBits(value)); }) !=
-                0 &&
+            retryInterrupted(
+                [&] { return ::fchmod(to, (mode & ~mode_t(0070)) | aclGroupBits(value)); }) != 0 &&
             !refused())
             return false;
     }
