@@ -580,6 +580,8 @@ private Q_SLOTS:
         }
         if (::geteuid() != 0)
             QSKIP("needs root to give the old files an owner that the namespace does not map");
+        if (QProcess::execute(u"unshare"_s, {u"--user"_s, u"--map-root-user"_s, u"true"_s}) != 0)
+            QSKIP("user namespaces may not be made here");
         QTemporaryDir folder;
         for (const QString &name : {setting, saved}) {
             writeFile(folder.filePath(name), oldSaved);
