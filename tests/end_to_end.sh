@@ -168,7 +168,12 @@ if [ -z "$folder_action" ]; then
     xdotool windowfocus --sync "$chooser"
     xdotool type --delay 5 "$work/card"
     xdotool key Return
-    timeout 20 xdotool search --sync --name '^Action DVR Setup Ver1\.0$' >/dev/null ||
+    # xdotool gives up when a window (the chooser) goes while it looks.
+    for _ in $(seq 200); do
+        xdotool search --name '^Action DVR Setup Ver1\.0$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdotool search --name '^Action DVR Setup Ver1\.0$' >/dev/null 2>&1 ||
         fail "the card's selection is not shown; windows: $(window_names "$app")"
     xdotool windowfocus --sync "$window"
     # From "Change folder…", Tab goes on to "Create configuration file".
