@@ -357,7 +357,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder that may not be written") << 0555 << 0 << "Permission denied";
         QTest::newRow("folder that may be written, not read") << 0333 << 0 << QString();
-        QTest::newRow("folder that may be read, not searched") << 0744 << 0 << "Permission denied";
+        QTest::newRow("folder that may be read, not searched") << 0644 << 0 << "Permission denied";
         // Written in place it could not be, so it is not replaced either.
         QTest::newRow("setting.txt that may not be written") << 0777 << 0444 << "Permission denied";
     }
