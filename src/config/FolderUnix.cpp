@@ -31,12 +31,9 @@ Folder Folder::open(const QByteArray &path)
 #ifdef O_PATH
     // A drop folder that may be written but not read can still be worked in
     // by name; one that may not even be searched is refused as it is.
-    if (folder.m_handle < 0 && errno == EACCES) {
-        if (::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0)
-            folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        else
-            errno = EACCES;
-    }
+    if (folder.m_handle < 0 && errno == EACCES &&
+        ::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0)
+        folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 #endif
     if (folder.m_handle < 0)
         folder.m_openError = errno;

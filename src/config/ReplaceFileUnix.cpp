@@ -55,12 +55,6 @@ public:
     }
     int get() const { return m_descriptor; }
     bool valid() const { return m_descriptor >= 0; }
-    void reset(int descriptor)
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = descriptor;
-    }
     // A failing close can be the first report of a failed write (NFS, FUSE).
     // On Linux the descriptor is gone whatever close says, and EINTR comes
     // only once the data is out: the save is whole.
@@ -459,9 +453,10 @@ Replacement FileReplacement::syncFolder() const
                                 access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             });
         };
-        Descriptor file(openFile(O_RDONLY));
-        if (!file.valid() && errno == EACCES)
-            file.reset(openFile(O_WRONLY));
+        int descriptor = openFile(O_RDONLY);
+        if (descriptor < 0 && errno == EACCES)
+            descriptor = openFile(O_WRONLY);
+        const Descriptor file(descriptor);
         synced = file.valid() ? ::syncfs(file.get()) : -1;
     }
     if (synced != 0)

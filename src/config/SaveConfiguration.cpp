@@ -17,6 +17,11 @@ QString notSaved(const Folder &folder, const char *fileName, const Replacement &
 const QLatin1StringView setting(settingFileName);
 const QLatin1StringView saved(savedSelectionFileName);
 
+QString nothingChanged()
+{
+    return QStringLiteral("Nothing was changed: %1 is saved only after %2").arg(saved, setting);
+}
+
 } // namespace
 
 QStringList saveConfiguration(const Folder &folder, const QByteArray &settingBytes,
@@ -32,16 +37,12 @@ QStringList saveConfiguration(const Folder &folder, const QByteArray &settingByt
     // between the two renames can leave a selection that the card lacks.
     FileReplacement settingFile(folder, settingFileName, settingBytes);
     if (settingFile.prepared().outcome != Outcome::Saved)
-        return {
-            notSaved(folder, settingFileName, settingFile.prepared()),
-            QStringLiteral("Nothing was changed: %1 is saved only after %2").arg(saved, setting)};
+        return {notSaved(folder, settingFileName, settingFile.prepared()), nothingChanged()};
     FileReplacement savedFile(folder, savedSelectionFileName, savedSelectionBytes);
 
     const Replacement settingPut = settingFile.putInPlace();
     if (settingPut.outcome == Outcome::NotSaved)
-        return {
-            notSaved(folder, settingFileName, settingPut),
-            QStringLiteral("Nothing was changed: %1 is saved only after %2").arg(saved, setting)};
+        return {notSaved(folder, settingFileName, settingPut), nothingChanged()};
     if (settingPut.outcome == Outcome::NotSavedOldMayBeGone)
         return {notSaved(folder, settingFileName, settingPut),
                 QStringLiteral("%1 may be gone from %2; %3 was not changed")

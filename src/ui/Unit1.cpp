@@ -363,13 +363,12 @@ void TForm1::showFolder()
 {
     const QString &path = m_folder.wholeName();
     const QString shown = asUserKnowsIt(path);
-    const QString &prefix = savesTo;
     const QFontMetrics metrics = m_folderLine->fontMetrics();
     m_folderLine->setText(
-        prefix + metrics.elidedText(shown, Qt::ElideMiddle,
-                                    m_folderLine->width() - metrics.horizontalAdvance(prefix)));
+        savesTo + metrics.elidedText(shown, Qt::ElideMiddle,
+                                     m_folderLine->width() - metrics.horizontalAdvance(savesTo)));
     m_folderLine->setToolTip(shown);
-    m_folderLine->setAccessibleName(prefix + shown);
+    m_folderLine->setAccessibleName(savesTo + shown);
     m_folderLine->setAccessibleDescription(path);
     nameFolder(Button1,
                {u"Writes this selection to setting.txt and Save Config.txt,"_s,
