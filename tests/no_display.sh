@@ -70,7 +70,7 @@ for argument in --help "-platform xcb --version"; do
     [ "$code" -eq 0 ] || failed "$argument: status $code, said:"$'\n'"$message"
 done
 message=$(env -u DISPLAY "$program" --version 2>/dev/null)
-[[ "$message" =~ ^action-dvr-setup\ [0-9]+\.[0-9]+$'\n'Copyright\ \(C\)\ [0-9]{4}\ The\ action-dvr-setup\ developers$'\n'License\ MIT ]] ||
+[[ "$message" =~ ^action-dvr-setup\ [0-9]+\.[0-9]+$'\n'Built\ with\ Qt\ 6\.[0-9]+\.[0-9]+$'\n'Copyright\ \(C\)\ [0-9]{4}\ The\ action-dvr-setup\ developers$'\n'License\ MIT ]] ||
     failed "--version said: $message"
 [[ "$message" == *'THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND'* ]] ||
     failed "--version does not say there is no warranty"

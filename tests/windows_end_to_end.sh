@@ -7,10 +7,15 @@
 # shows that selection, which Return writes, and so does a start from elsewhere
 # with that folder on the command line; "Change folder…" opens a folder
 # chooser; a Save Config.txt of one line brings the error box, titled after
-# the program file.
-# Usage: windows_end_to_end.sh ZIP
+# the program file. The window's frame is the designed rectangle as Windows
+# reports it. A setting.txt held open with no sharing, a read-only one and a
+# full card each bring an error box that names the file, the folder as
+# Windows writes it and the cause, and leave the window open and both old
+# files whole. The zip holds the program file and its notices, no more.
+# Usage: windows_end_to_end.sh ZIP PROBE (windows_probe.exe)
 set -euo pipefail
 zip=$(realpath "$1")
+probe=$(realpath "$2")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -26,6 +31,8 @@ trap 'stop_wine; stop_x_session' EXIT
 mkdir "$work/unzipped"
 (cd "$work/unzipped" && cmake -E tar xf "$zip")
 program=$work/unzipped/action-dvr-setup.exe
+[ "$(ls -A "$work/unzipped")" = $'LICENSES.txt\naction-dvr-setup.exe' ] ||
+    fail "the zip holds: $(ls -A "$work/unzipped")"
 
 # start_in FOLDER TITLE [ARGUMENT...]: starts the program in FOLDER with the
 # arguments and sets window to its window named TITLE, once that is shown.
@@ -58,6 +65,9 @@ card="$work/Karte für Ü 日本"
 mkdir "$card"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
 start_in "$card" "$title"
+outer=$(wine "$probe" rect "${title//\\/}" | tr -d "\r")
+[ "$outer" = "181,142 929x606" ] || fail "the window's outer rectangle is $outer, not 181,142 929x606"
+echo "PASS: the window's frame is the designed 929x606 at 181,142, as Windows reports it"
 press_return
 after=$(date '+%Y-%m-%d@%H:%M:%S')
 expected_saved=$'MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1'
@@ -123,3 +133,75 @@ kill "$app"
 wait "$app" 2>/dev/null || true
 app=
 echo "PASS: a one-line Save Config.txt brought the error box titled 'action-dvr-setup'"
+
+# refused FOLDER ARGUMENT CAUSE: Return in the program started in FOLDER (or
+# with ARGUMENT, the folder as Windows names it) brings an error box that names
+# setting.txt, the folder and CAUSE; the window stays open and the old files
+# stay whole.
+old_setting=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\nDateTime=2026-01-02@03:04:05\r\nTimeStampLogoTXT=@'
+old_saved=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
+put_old_files() {
+    printf '%s' "$old_setting" >"$1/setting.txt"
+    printf '%s' "$old_saved" >"$1/Save Config.txt"
+}
+refused() {
+    local folder=$1 argument=$2 cause=$3 box text
+    start_in "$folder" 'Action DVR Setup Ver1\.0' ${argument:+"$argument"}
+    xdotool windowfocus --sync "$window" key Return
+    for _ in $(seq 100); do
+        box=$(xdotool search --onlyvisible --name '^action-dvr-setup$' 2>/dev/null | head -1) || true
+        [ -z "$box" ] || break
+        sleep 0.2
+    done
+    [ -n "$box" ] || fail "$cause: no error box came"
+    # A message box copies its title and text on Ctrl+C, as Windows' own do.
+    xdotool windowfocus --sync "$box" key ctrl+c
+    text=$(wine "$probe" clipboard)
+    local where=${argument:-$(windows_path "$folder")}
+    [[ "$text" == *"Could not save setting.txt in ${where%\\}"*"$cause"* ]] ||
+        fail "for '$cause' the error box said: $text"
+    xdotool windowfocus --sync "$box" key Return
+    sleep 1
+    kill -0 "$app" 2>/dev/null || fail "$cause: the program ended after the error box"
+    xdotool search --onlyvisible --name '^Action DVR Setup Ver1\.0$' >/dev/null ||
+        fail "$cause: the window did not stay open"
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+    cmp -s "$folder/setting.txt" <(printf '%s' "$old_setting") ||
+        fail "$cause: setting.txt now holds $(od -c "$folder/setting.txt")"
+    cmp -s "$folder/Save Config.txt" <(printf '%s' "$old_saved") ||
+        fail "$cause: Save Config.txt now holds $(od -c "$folder/Save Config.txt")"
+    echo "PASS: $cause was said in the error box, with the file and the folder; the window stayed open and both old files are whole"
+}
+
+mkdir "$work/held"
+put_old_files "$work/held"
+exec {holder_input}> >(wine "$probe" hold "$(windows_path "$work/held/setting.txt")" >"$work/holder.out")
+for _ in $(seq 100); do
+    [[ "$(cat "$work/holder.out" 2>/dev/null)" == held* ]] && break
+    sleep 0.2
+done
+[[ "$(cat "$work/holder.out" 2>/dev/null)" == held* ]] || fail "the probe could not hold setting.txt open"
+refused "$work/held" "" "used by another process"
+exec {holder_input}>&-
+
+mkdir "$work/read-only"
+put_old_files "$work/read-only"
+chmod a-w "$work/read-only/setting.txt"
+refused "$work/read-only" "" "is not writable"
+
+# A FAT card through FUSE, as Windows' drive E:, filled to the last cluster.
+if [ -w /dev/fuse ]; then
+    truncate -s 2M "$work/card.img"
+    mkfs.vfat "$work/card.img" >/dev/null
+    mkdir "$work/card"
+    fusefat -o rw+ "$work/card.img" "$work/card"
+    trap 'fusermount -uz "$work/card"; stop_wine; stop_x_session' EXIT
+    put_old_files "$work/card"
+    dd if=/dev/zero of="$work/card/filler" bs=4k 2>/dev/null || true
+    ln -s "$work/card" "$WINEPREFIX/dosdevices/e:"
+    refused "$work/elsewhere" 'E:\' "not enough space"
+else
+    echo "SKIP: a full card: /dev/fuse cannot be opened here"
+fi

@@ -7,12 +7,16 @@
 qt_windows_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    # Linked into the one program file, which then needs nothing beside it;
+    # the size it is optimised for is that file's.
+    -DBUILD_SHARED_LIBS=OFF -DFEATURE_optimize_size=ON
     # Debian's source leaves out the Wacom tablet headers.
     -DFEATURE_tabletevent=OFF
     # Nothing the program uses, and each costs minutes to build.
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF)
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF)
 
 # Root keeps it for every user of the machine, anyone else in their own cache.
 if [ "$(id -u)" -eq 0 ]; then
@@ -80,5 +84,16 @@ build_qt_for_windows() {
             "-DCMAKE_INSTALL_PREFIX=$qt_windows_prefix" &&
         cmake --build "$work/build" --parallel "$(nproc)" &&
         cmake --install "$work/build" --strip &&
+        copy_notices "$work"/qt6-base-*/ "$qt_windows_prefix/notices" &&
+        echo "$version" >"$qt_windows_prefix/notices/debian-version" &&
         touch "$qt_windows_prefix/.complete"
+}
+
+# copy_notices SOURCE TARGET: the licence texts of Qt and of the code it
+# bundles, which the Windows zip's notices are made of.
+copy_notices() {
+    mkdir -p "$2" &&
+        (cd "$1" && find . -type f \( -path './LICENSE*' -o \
+            -path './src/3rdparty/*' \( -iname '*licen[cs]e*' -o -iname 'copying*' -o \
+            -iname 'ftl.txt' \) \) -exec cp --parents -t "$2" {} +)
 }

@@ -1,11 +1,13 @@
 #include "ReplaceFile.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace config {
 
 // Where the POSIX calls are missing, QSaveFile's atomic rename is what the
-// platform offers; it flushes to disk itself but cannot sync the folder.
+// platform offers; it flushes to disk itself but cannot sync the folder. It
+// is given the name as the platform writes it, which its reasons then show.
 struct FileReplacement::State {
     explicit State(const QString &name) : file(name) {}
     QSaveFile file;
@@ -13,7 +15,8 @@ struct FileReplacement::State {
 
 FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
                                  const QByteArray &bytes)
-    : m_state(std::make_unique<State>(folder.dir().filePath(QString::fromLatin1(fileName))))
+    : m_state(std::make_unique<State>(
+          QDir::toNativeSeparators(folder.dir().absoluteFilePath(QString::fromLatin1(fileName)))))
 {
     QSaveFile &file = m_state->file;
     if (!file.open(QIODevice::WriteOnly)) {

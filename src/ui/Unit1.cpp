@@ -448,13 +448,17 @@ void TForm1::moveEvent(QMoveEvent *event)
     fitOuterBounds();
 }
 
-// The designed size includes a window manager's frame, which is known only
-// once the window is on screen.
+// The designed bounds are the frame's, borders included, and the frame is
+// known only once the window is on screen. Wine adds the borders after the
+// title bar, and places the client where the frame was asked for: each new
+// frame fits the window again, while a move or a resize by the user stays.
 void TForm1::fitOuterBounds()
 {
     const QSize frame = frameGeometry().size() - size();
-    if (m_outerBoundsFitted || frame.isNull())
+    if (frame.isNull() || frame == m_fittedFrame)
         return;
-    m_outerBoundsFitted = true;
+    m_fittedFrame = frame;
     resize(m_outerBounds.size() - frame);
+    if (pos() != m_outerBounds.topLeft())
+        move(m_outerBounds.topLeft());
 }

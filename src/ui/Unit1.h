@@ -103,5 +103,5 @@ private:
     QHash<const config::OptionButton *, QRadioButton *> m_radioButtons;
     // The designed outer bounds, or those that fit the screen's free area.
     QRect m_outerBounds;
-    bool m_outerBoundsFitted = false;
+    QSize m_fittedFrame;
 };

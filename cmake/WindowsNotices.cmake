@@ -1,0 +1,102 @@
+# The notices that go with the Windows program file: Qt and the compiler's
+# runtime are linked into it, so their licences, and those of the code Qt
+# brings with it, travel with it in one text file. Qt's texts are the ones its
+# build kept in the Qt prefix (tools/windows-qt.sh); the runtime's are
+# Debian's records of the compilers in use. Included by WindowsPackage.cmake.
+
+set(qt_notices ${QT6_INSTALL_PREFIX}/notices)
+set(qt_third_party ${qt_notices}/src/3rdparty)
+file(STRINGS ${qt_notices}/debian-version qt_debian_version LIMIT_COUNT 1)
+
+set(notices ${PROJECT_BINARY_DIR}/LICENSES.txt)
+file(WRITE ${notices} "")
+
+# notice(TITLE FILE...): a heading, then the files' texts, as they are.
+function(notice title)
+    string(REGEX REPLACE "." "-" rule "${title}")
+    file(APPEND ${notices} "\n\n${title}\n${rule}\n\n")
+    foreach(file IN LISTS ARGN)
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "The notices need ${file}, which is missing")
+        endif()
+        file(READ ${file} text)
+        file(APPEND ${notices} "${text}\n")
+    endforeach()
+endfunction()
+
+file(APPEND ${notices} "\
+action-dvr-setup ${PROJECT_VERSION} for Windows: what the program file holds, and its licences
+==============================================================================
+
+action-dvr-setup.exe holds this program, Qt ${Qt6_VERSION} and the parts of
+the compiler's runtime it uses, all linked into the one file. Each part's
+licence follows.
+
+The source of action-dvr-setup and the scripts that build this file
+(tools/windows and tools/windows-qt.sh) are public, under the MIT licence
+below. With them you can build the program against another version or a
+changed copy of Qt and link it anew, as the GNU LGPL lets you do.
+")
+
+notice("action-dvr-setup: MIT licence" ${PROJECT_SOURCE_DIR}/LICENSE)
+
+file(APPEND ${notices} "\n\nQt ${Qt6_VERSION}: GNU Lesser General Public License, version 3
+------------------------------------------------------------------
+
+The program file holds Qt Core, Qt Gui and Qt Widgets with Qt's Windows
+platform plugin and Windows Vista style, of Qt ${Qt6_VERSION}. They were
+built from Debian's qt6-base source package, version ${qt_debian_version},
+as Debian publishes it, with no change; its source is that source package
+(apt-get source qt6-base=${qt_debian_version}). They are licensed under the
+GNU LGPL version 3, which adds to the GNU GPL version 3; both texts follow.
+")
+notice("GNU Lesser General Public License, version 3" ${qt_notices}/LICENSES/LGPL-3.0-only.txt)
+notice("GNU General Public License, version 3" ${qt_notices}/LICENSES/GPL-3.0-only.txt)
+
+# What Qt compiles into its own libraries, and what it builds from the copies
+# it keeps of other libraries, when the build took those and not the system's.
+notice("Qt Core: double-conversion (BSD-3-Clause)" ${qt_third_party}/double-conversion/LICENSE)
+notice("Qt Core: Easing Equations by Robert Penner (BSD-3-Clause)" ${qt_third_party}/easing/LICENSE)
+notice("Qt Core: TinyCBOR (MIT)" ${qt_third_party}/tinycbor/LICENSE)
+notice("Qt Core: BLAKE2 (CC0-1.0 or Apache-2.0)" ${qt_third_party}/blake2/COPYING)
+notice("Qt Core: SHA-3 (BSD-2-Clause and CC0-1.0)" ${qt_third_party}/sha3/BRG_ENDIAN_LICENSE
+    ${qt_third_party}/sha3/CC0_LICENSE)
+notice("Qt Core: SHA-384 and SHA-512 of RFC 6234 (BSD-3-Clause)" ${qt_third_party}/rfc6234/LICENSE)
+file(APPEND ${notices} "\nQt Core also holds MD4, MD5 and SHA-1 code that its authors placed in the public domain.\n")
+notice("Qt Gui: the sRGB colour profile (ICC)" ${qt_third_party}/icc/LICENSE.txt)
+foreach(bundled
+        "ZLIB;zlib (Zlib);zlib/LICENSE"
+        "Pcre2;PCRE2 (BSD-3-Clause, its JIT compiler BSD-2-Clause);pcre2/LICENCE;pcre2/LICENCE-SLJIT"
+        "Libpng;libpng (libpng-2.0);libpng/LICENSE"
+        "Harfbuzz;HarfBuzz (MIT);harfbuzz-ng/COPYING"
+        "Freetype;FreeType (the FreeType Project License);freetype/LICENSE.txt;freetype/docs/FTL.TXT;freetype/ZLIB-LICENSE.txt;freetype/BDF-LICENSE.txt;freetype/PCF-LICENSE.txt")
+    list(POP_FRONT bundled target title)
+    if(TARGET Qt6::Bundled${target})
+        list(TRANSFORM bundled PREPEND ${qt_third_party}/)
+        notice("Qt: ${title}" ${bundled})
+    endif()
+endforeach()
+if(TARGET Qt6::BundledFreetype)
+    file(APPEND ${notices} "\nPortions of this software are copyright (C) The FreeType Project (www.freetype.org). All rights reserved.\n")
+endif()
+
+# The C++ runtime, libgcc and winpthreads are linked in statically, and with
+# them the start-up code of MinGW-w64.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpfullversion
+                OUTPUT_VARIABLE gcc_version OUTPUT_STRIP_TRAILING_WHITESPACE)
+file(READ /usr/share/doc/gcc-mingw-w64-base/copyright gcc_copyright)
+string(REGEX MATCH "GCC RUNTIME LIBRARY EXCEPTION.*requirements of the license of GCC\\." exception
+       "${gcc_copyright}")
+if(NOT exception)
+    message(FATAL_ERROR "/usr/share/doc/gcc-mingw-w64-base/copyright holds no GCC Runtime Library Exception")
+endif()
+file(APPEND ${notices} "\n\nGCC ${gcc_version}: libstdc++ and libgcc
+--------------------------------------
+
+They are licensed under the GNU GPL version 3 (its text is above) with
+version 3.1 of the GCC Runtime Library Exception:
+
+${exception}
+")
+notice("MinGW-w64: its run-time start-up code and winpthreads, as Debian records their licences"
+    /usr/share/doc/mingw-w64-x86-64-dev/copyright)
