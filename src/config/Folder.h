@@ -75,6 +75,9 @@ public:
     // opened.
     Opened openRegularFile(const char *fileName, QFile &file) const;
 
+private:
+    // Saving works on the folder itself, which nothing else needs to see.
+    friend class FileReplacement;
 #ifdef Q_OS_UNIX
     // The handle to work relative to, or -1 when the folder could not be
     // opened; then openError() tells why.
@@ -99,7 +102,6 @@ public:
     }
 #endif
 
-private:
     Folder() = default;
     // A name fit for a line: no line break or other control character.
     static QString readable(QString name);

@@ -69,12 +69,12 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-Replacement notSaved(const Folder &folder, int error)
+Replacement notSaved(int folder, int error)
 {
     // A folder removed meanwhile refuses unnamed files with EPERM; the user
     // needs to hear that it is gone.
     struct stat status;
-    if (::fstat(folder.handle(), &status) == 0 && status.st_nlink == 0)
+    if (::fstat(folder, &status) == 0 && status.st_nlink == 0)
         error = ENOENT;
     return {Replacement::Outcome::NotSaved, systemReason(error)};
 }
@@ -402,12 +402,12 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     // a FUSE card would keep it as a hidden file instead of replacing it.
     const OldFile old(handle, fileName);
     if (!old.mayBeReplaced()) {
-        m_prepared = notSaved(folder, EACCES);
+        m_prepared = notSaved(handle, EACCES);
         return;
     }
     const QByteArray temporaryName = freshTemporaryName(fileName);
     if (!writeTemporary(handle, temporaryName, bytes, old)) {
-        m_prepared = notSaved(folder, errno);
+        m_prepared = notSaved(handle, errno);
         return;
     }
     m_state->temporaryName = temporaryName;
@@ -435,7 +435,7 @@ Replacement FileReplacement::putInPlace()
     removeName(handle, std::exchange(m_state->temporaryName, {}));
     if (!m_state->nameIsAsItWas())
         return {Replacement::Outcome::NotSavedOldMayBeGone, systemReason(error)};
-    return notSaved(m_state->folder, error);
+    return notSaved(handle, error);
 }
 
 Replacement FileReplacement::syncFolder() const
