@@ -53,7 +53,8 @@ Full documentation: man action-dvr-setup, and README.md in the source.
 )";
 
 // As LICENSE and data/copyright state them.
-constexpr const char version[] = "action-dvr-setup " APP_VERSION "\nBuilt with Qt " QT_VERSION_STR R"(
+constexpr const char version[] =
+    "action-dvr-setup " APP_VERSION "\nBuilt with Qt " QT_VERSION_STR R"(
 Copyright (C) 2026 The action-dvr-setup developers
 License MIT: you are free to use, change and redistribute it, keeping the
 copyright and licence notices with every copy.
