@@ -34,7 +34,7 @@ program=$work/unzipped/action-dvr-setup.exe
 [ "$(ls -A "$work/unzipped")" = $'LICENSES.txt\naction-dvr-setup.exe' ] ||
     fail "the zip holds: $(ls -A "$work/unzipped")"
 # The DLLs that every Windows has; the program needs no other.
-system_dlls='^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|version|uxtheme|dwmapi|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|setupapi|shlwapi|userenv|netapi32|ws2_32|wtsapi32|authz|mpr|opengl32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comdlg32|imm32|winmm|version|uxtheme|dwmapi|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|setupapi|shlwapi|shcore|userenv|netapi32|ws2_32|wtsapi32|authz|mpr|opengl32|msvcrt|api-ms-win-[a-z0-9-]+)\.dll$'
 imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
 others=$(tr 'A-Z' 'a-z' <<<"$imports" | grep -Ev "$system_dlls" || true)
 [ -z "$others" ] || fail "action-dvr-setup.exe imports DLLs that Windows lacks: $others"

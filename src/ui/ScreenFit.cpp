@@ -1,6 +1,12 @@
 #include "ScreenFit.h"
 
+#include <QWidget>
+
 #include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace ui {
 
@@ -12,6 +18,28 @@ QRect fittedOuterBounds(const QRect &designed, const QRect &available)
     const int top = std::clamp(designed.top(), available.top(),
                                available.top() + available.height() - size.height());
     return {QPoint(left, top), size};
+}
+
+QMargins outerFrame(const QWidget &window)
+{
+#ifdef Q_OS_WIN
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    RECT outer, client;
+    POINT clientTopLeft{0, 0};
+    if (!GetWindowRect(handle, &outer) || !GetClientRect(handle, &client) ||
+        !ClientToScreen(handle, &clientTopLeft))
+        return {};
+    // Windows counts device pixels, Qt device-independent ones.
+    const qreal ratio = window.devicePixelRatioF();
+    return QMargins(qRound((clientTopLeft.x - outer.left) / ratio),
+                    qRound((clientTopLeft.y - outer.top) / ratio),
+                    qRound((outer.right - clientTopLeft.x - client.right) / ratio),
+                    qRound((outer.bottom - clientTopLeft.y - client.bottom) / ratio));
+#else
+    const QRect outer = window.frameGeometry(), client = window.geometry();
+    return {client.left() - outer.left(), client.top() - outer.top(),
+            outer.right() - client.right(), outer.bottom() - client.bottom()};
+#endif
 }
 
 } // namespace ui

@@ -449,16 +449,18 @@ void TForm1::moveEvent(QMoveEvent *event)
 }
 
 // The designed bounds are the frame's, borders included, and the frame is
-// known only once the window is on screen. Wine adds the borders after the
-// title bar, and places the client where the frame was asked for: each new
-// frame fits the window again, while a move or a resize by the user stays.
+// known only once the window is on screen. A frame that changes fits the
+// window again; a move or a resize by the user stays.
 void TForm1::fitOuterBounds()
 {
-    const QSize frame = frameGeometry().size() - size();
-    if (frame.isNull() || frame == m_fittedFrame)
+    const QMargins frame = ui::outerFrame(*this);
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    if (frameSize.isNull() || frameSize == m_fittedFrame)
         return;
-    m_fittedFrame = frame;
-    resize(m_outerBounds.size() - frame);
-    if (pos() != m_outerBounds.topLeft())
-        move(m_outerBounds.topLeft());
+    m_fittedFrame = frameSize;
+    resize(m_outerBounds.size() - frameSize);
+    // Qt places its own frame, which on Windows lies inside the borders.
+    const QPoint outerTopLeft = geometry().topLeft() - QPoint(frame.left(), frame.top());
+    if (outerTopLeft != m_outerBounds.topLeft())
+        move(pos() + m_outerBounds.topLeft() - outerTopLeft);
 }
