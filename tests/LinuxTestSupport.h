@@ -71,6 +71,20 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     return child.exitCode();
 }
 
+// Fills the file system that holds folder (a small one made for the test) to
+// its last byte, with a file named filler.
+inline void fillUp(const QString &folder)
+{
+    QFile filler(folder + QStringLiteral("/filler"));
+    filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Large blocks first: a card through FUSE takes each write on its own.
+    for (const qsizetype size : {qsizetype(1) << 20, qsizetype(4096), qsizetype(1)}) {
+        const QByteArray block(size, 'f');
+        while (filler.write(block) > 0) {
+        }
+    }
+}
+
 // A real tmpfs, so that a full disk is a full disk. Unmounted when it goes.
 class SmallDisk
 {
@@ -92,17 +106,7 @@ public:
     QString path() const { return m_folder.path(); }
 
     // Takes every block that is left.
-    void fill() const
-    {
-        QFile filler(m_folder.filePath(QStringLiteral("filler")));
-        filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        const QByteArray byte(1, 'f');
-        while (filler.write(byte) == 1) {
-        }
-    }
+    void fill() const { fillUp(m_folder.path()); }
 
     // Gives back exactly one block, room for one small file.
     void freeOneBlock() const
@@ -170,6 +174,7 @@ public:
     }
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
+    void fill() const { fillUp(m_path); }
     // The driver's process, or 0 when it cannot be found.
     pid_t driver() const
     {

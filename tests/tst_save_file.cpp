@@ -617,6 +617,30 @@ private Q_SLOTS:
                  (QStringList{saved, setting}));
     }
 
+    // fusefat refuses a write to a full card as not permitted: the card's free
+    // space tells the user what happened.
+    void fullFatCardThroughFuseIsSaidFull()
+    {
+        if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+            QSKIP(qPrintable(*why));
+        if (qEnvironmentVariableIsSet("FAULTY_IO_INTERRUPT"))
+            QSKIP("filling a card through FUSE with every other call interrupted outlasts the "
+                  "test's minute; the run without the fault library covers it");
+        const testsupport::FuseFatCard card;
+        QVERIFY2(card.mounted(), "fusefat could not mount a FAT32 image");
+        writeFile(card.path() + u'/' + setting, oldSetting);
+        writeFile(card.path() + u'/' + saved, oldSaved);
+        card.fill();
+        QCOMPARE(saveConfiguration(testsupport::openFolder(card.path()), newSetting, newSaved),
+                 (QStringList{
+                     QStringLiteral("Could not save setting.txt in %1: No space left on device")
+                         .arg(card.path()),
+                     QStringLiteral(
+                         "Nothing was changed: Save Config.txt is saved only after setting.txt")}));
+        QCOMPARE(readFile(card.path() + u'/' + setting), oldSetting);
+        QCOMPARE(readFile(card.path() + u'/' + saved), oldSaved);
+    }
+
     // A card pulled out as setting.txt takes its name (its FUSE driver gone):
     // the box cannot know whether the old file is still there, and says so
     // instead of "Nothing was changed".

@@ -194,7 +194,8 @@ for _ in $(seq 100); do
     sleep 0.2
 done
 [[ "$(cat "$work/holder.out" 2>/dev/null)" == held* ]] || fail "the probe could not hold setting.txt open"
-refused "$work/held" "" "used by another process"
+# Windows refuses to replace a file another program holds with no sharing.
+refused "$work/held" "" "Access denied"
 exec {holder_input}>&-
 
 mkdir "$work/read-only"
@@ -209,6 +210,8 @@ if [ -w /dev/fuse ]; then
     mkdir "$work/card"
     fusefat -o rw+ "$work/card.img" "$work/card"
     trap 'fusermount -uz "$work/card"; stop_wine; stop_x_session' EXIT
+    # Only the card is ever filled, never the disk it lies on.
+    mountpoint -q "$work/card" || fail "fusefat did not mount the card"
     put_old_files "$work/card"
     dd if=/dev/zero of="$work/card/filler" bs=4k 2>/dev/null || true
     ln -s "$work/card" "$WINEPREFIX/dosdevices/e:"

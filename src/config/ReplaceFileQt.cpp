@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace config {
 
@@ -27,7 +28,11 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     // empty file behind, so each step is checked first; a file that is never
     // committed is discarded, and the old one stays as it was.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        m_prepared.reason = file.errorString();
+        // A card's FUSE driver refuses a write to a full card as not
+        // permitted; the card's free space tells what happened.
+        m_prepared.reason = QStorageInfo(folder.dir()).bytesAvailable() == 0
+                                ? QStringLiteral("There is not enough space on the disk.")
+                                : file.errorString();
         file.cancelWriting();
         return;
     }

@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -77,6 +78,16 @@ Replacement notSaved(int folder, int error)
     if (::fstat(folder, &status) == 0 && status.st_nlink == 0)
         error = ENOENT;
     return {Replacement::Outcome::NotSaved, systemReason(error)};
+}
+
+// A card's FUSE driver (fusefat) refuses a write to a full card as not
+// permitted; the card's free space tells what happened.
+int writeError(int folder, int error)
+{
+    struct statvfs space;
+    if (::fstatvfs(folder, &space) == 0 && space.f_bavail == 0)
+        return ENOSPC;
+    return error;
 }
 
 bool writeAll(int descriptor, const QByteArray &bytes)
@@ -407,7 +418,7 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     }
     const QByteArray temporaryName = freshTemporaryName(fileName);
     if (!writeTemporary(handle, temporaryName, bytes, old)) {
-        m_prepared = notSaved(handle, errno);
+        m_prepared = notSaved(handle, writeError(handle, errno));
         return;
     }
     m_state->temporaryName = temporaryName;
