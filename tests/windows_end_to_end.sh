@@ -9,7 +9,7 @@
 # chooser; a Save Config.txt of one line brings the error box, titled after
 # the program file. The window's frame is the designed rectangle as Windows
 # reports it. A setting.txt held open with no sharing, a read-only one and a
-# full card each bring an error box that names the file, the folder as
+# full card (where a small tmpfs may be mounted) each bring an error box that names the file, the folder as
 # Windows writes it and the cause, and leave the window open and both old
 # files whole. The zip holds the program file and its notices, no more.
 # Usage: windows_end_to_end.sh ZIP PROBE (windows_probe.exe)
@@ -145,10 +145,10 @@ wait "$app" 2>/dev/null || true
 app=
 echo "PASS: a one-line Save Config.txt brought the error box titled 'action-dvr-setup'"
 
-# refused FOLDER ARGUMENT CAUSE: Return in the program started in FOLDER (or
-# with ARGUMENT, the folder as Windows names it) brings an error box that names
-# setting.txt, the folder and CAUSE; the window stays open and the old files
-# stay whole.
+# refused FOLDER ARGUMENT CAUSE: Return in the program started in FOLDER, with
+# ARGUMENT when given (FOLDER as Windows names it), brings an error box that
+# names setting.txt, the folder and CAUSE; the window stays open and the old
+# files in FOLDER stay whole.
 old_setting=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\nDateTime=2026-01-02@03:04:05\r\nTimeStampLogoTXT=@'
 old_saved=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
 put_old_files() {
@@ -203,19 +203,19 @@ put_old_files "$work/read-only"
 chmod a-w "$work/read-only/setting.txt"
 refused "$work/read-only" "" "is not writable"
 
-# A FAT card through FUSE, as Windows' drive E:, filled to the last cluster.
-if [ -w /dev/fuse ]; then
-    truncate -s 2M "$work/card.img"
-    mkfs.vfat "$work/card.img" >/dev/null
-    mkdir "$work/card"
-    fusefat -o rw+ "$work/card.img" "$work/card"
-    trap 'fusermount -uz "$work/card"; stop_wine; stop_x_session' EXIT
+# A full card as Windows' drive E:: a small tmpfs, filled to the last byte.
+# (A FAT image through fusefat will not do: its driver refuses a write to a
+# full card as not permitted, which Windows can only call access denied.)
+mkdir "$work/card"
+if mount -t tmpfs -o size=64k tmpfs "$work/card" 2>/dev/null; then
+    trap 'stop_wine; cd /; umount "$work/card"; stop_x_session' EXIT
     # Only the card is ever filled, never the disk it lies on.
-    mountpoint -q "$work/card" || fail "fusefat did not mount the card"
+    mountpoint -q "$work/card" || fail "the card was not mounted"
     put_old_files "$work/card"
-    dd if=/dev/zero of="$work/card/filler" bs=4k 2>/dev/null || true
+    dd if=/dev/zero of="$work/card/filler" bs=1k 2>/dev/null || true
+    dd if=/dev/zero of="$work/card/filler" bs=1 oflag=append conv=notrunc 2>/dev/null || true
     ln -s "$work/card" "$WINEPREFIX/dosdevices/e:"
-    refused "$work/elsewhere" 'E:\' "not enough space"
+    refused "$work/card" 'E:\' "Disk full"
 else
-    echo "SKIP: a full card: /dev/fuse cannot be opened here"
+    echo "SKIP: a full card: mounting a small tmpfs was refused here"
 fi

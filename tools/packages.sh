@@ -22,10 +22,9 @@ test_packages=("${package_packages[@]}" xvfb openbox xdotool imagemagick x11-uti
 
 # Added to build and test the Windows program: Debian's MinGW-w64 compilers
 # with POSIX threads, Ninja and the source tools for building Qt for Windows
-# from Debian's own source, Wine on an X server to run what was built, and a
-# FAT card through FUSE to fill.
+# from Debian's own source, and Wine on an X server to run what was built.
 windows_packages=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils wine wine64 xvfb
-    xdotool dosfstools fusefat)
+    xdotool)
 
 # Added to run the benchmark: its harness and raw-Xlib floor are built against
 # the X libraries; it runs under a session bus and counts instructions with

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 namespace config {
 
@@ -28,11 +27,7 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     // empty file behind, so each step is checked first; a file that is never
     // committed is discarded, and the old one stays as it was.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // A card's FUSE driver refuses a write to a full card as not
-        // permitted; the card's free space tells what happened.
-        m_prepared.reason = QStorageInfo(folder.dir()).bytesAvailable() == 0
-                                ? QStringLiteral("There is not enough space on the disk.")
-                                : file.errorString();
+        m_prepared.reason = file.errorString();
         file.cancelWriting();
         return;
     }
