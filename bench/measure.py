@@ -2,7 +2,10 @@
 server of its own, and prints medians and ratios: time from interleaved runs,
 instructions counted by callgrind.
 
-Usage: measure.py BIN_DIR ROUNDS (under a session bus: bench/run starts one)"""
+Usage: measure.py BIN_DIR ROUNDS (under a session bus: bench/run starts one)
+       measure.py BIN_DIR ROUNDS --windows WINDOWS_BIN_DIR: the Windows program
+       and floor from WINDOWS_BIN_DIR under Wine, with BIN_DIR's harness
+       (bench/windows)"""
 import glob
 import json
 import os
@@ -105,7 +108,44 @@ def median(runs, key):
     return statistics.median(run[key] for run in runs)
 
 
+def windows_main(windows_bin):
+    """The job of the Windows program and floor under Wine, times only."""
+    job = {name: os.path.join(windows_bin, program)
+           for name, program in {"utility": "action-dvr-setup.exe", "bare Qt": "floor_qt.exe"}.items()}
+    wine = [shutil.which("wine") or "wine"]
+    server = start_xvfb()
+    prefix = tempfile.mkdtemp()
+    # One Wine server for every run, as a Windows session has its services
+    # running before a program starts.
+    os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    try:
+        subprocess.run(["wineserver", "--persistent"], check=True)
+        subprocess.run(["wineboot", "--init"], check=True, capture_output=True)
+        for program in job.values():  # warm the caches once
+            run(program, wrapper=wine)
+        runs = {name: [] for name in job}
+        for _ in range(ROUNDS):
+            for name, program in job.items():
+                runs[name].append(run(program, wrapper=wine))
+    finally:
+        subprocess.run(["wineserver", "--kill"])
+        server.terminate()
+        shutil.rmtree(prefix, ignore_errors=True)
+
+    qt = runs["bare Qt"]
+    print(f"Medians over {ROUNDS} interleaved runs each under Wine (milliseconds from start):\n")
+    print(f"| {'':10} | first pixels of content | files written | ended (job) | job / bare Qt |")
+    print("|---|---|---|---|---|")
+    for name in job:
+        ended = median(runs[name], "ended")
+        print(f"| {name:10} | {median(runs[name], 'painted'):.1f} | "
+              f"{median(runs[name], 'written'):.1f} | {ended:.1f} | {ended / median(qt, 'ended'):.2f} |")
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[3] == "--windows":
+        windows_main(sys.argv[4])
+        return
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         sys.exit("measure.py: no session bus; run bench/run")
     server = start_xvfb()
