@@ -120,7 +120,9 @@ def windows_main(windows_bin):
     os.environ.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
     try:
         subprocess.run(["wineserver", "--persistent"], check=True)
-        subprocess.run(["wineboot", "--init"], check=True, capture_output=True)
+        # Its services keep an output they inherit open, so it gets none.
+        subprocess.run(["wineboot", "--init"], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         for program in job.values():  # warm the caches once
             run(program, wrapper=wine)
         runs = {name: [] for name in job}
