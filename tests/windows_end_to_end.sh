@@ -45,6 +45,19 @@ for needed in "MIT License" "GNU LESSER GENERAL PUBLIC LICENSE" "GNU GENERAL PUB
 done
 echo "PASS: the zip holds the program file, which imports only Windows' own DLLs ($(tr '\n' ' ' <<<"$imports")), and its notices"
 
+# find_window NAME: prints the first shown window whose name matches NAME,
+# once there is one, within a minute; nothing when none came.
+find_window() {
+    local found
+    # Wine's windows come and go while it starts, and xdotool gives up on one
+    # that went while it looked.
+    for _ in $(seq 300); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) || true
+        [ -z "$found" ] || { echo "$found"; return 0; }
+        sleep 0.2
+    done
+}
+
 # start_in FOLDER TITLE [ARGUMENT...]: starts the program in FOLDER with the
 # arguments and sets window to its window named TITLE, once that is shown.
 start_in() {
@@ -53,14 +66,8 @@ start_in() {
     shift 2
     wine "$program" "$@" &
     app=$!
-    # Wine's windows come and go while it starts, and xdotool gives up on one
-    # that went while it looked.
-    for _ in $(seq 300); do
-        window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
-        [ -z "$window" ] || return 0
-        sleep 0.2
-    done
-    fail "no window '$title' appeared in $PWD"
+    window=$(find_window "^$title\$")
+    [ -n "$window" ] || fail "no window '$title' appeared in $PWD"
 }
 
 # press_return: presses Return in the window and waits for the program to end.
@@ -121,11 +128,7 @@ chooser_title='^(Choose the folder to save into|Select Folder)$'
 mkdir "$work/chooser"
 start_in "$work/chooser" "$title"
 xdotool windowfocus --sync "$window" key shift+Tab space
-for _ in $(seq 100); do
-    chooser=$(xdotool search --onlyvisible --name "$chooser_title" 2>/dev/null | head -1) || true
-    [ -z "$chooser" ] || break
-    sleep 0.2
-done
+chooser=$(find_window "$chooser_title")
 [ -n "$chooser" ] || fail "Change folder opened no folder chooser"
 xdotool windowfocus --sync "$chooser" key Escape
 for _ in $(seq 100); do
@@ -159,11 +162,7 @@ refused() {
     local folder=$1 argument=$2 cause=$3 box text
     start_in "$folder" 'Action DVR Setup Ver1\.0' ${argument:+"$argument"}
     xdotool windowfocus --sync "$window" key Return
-    for _ in $(seq 100); do
-        box=$(xdotool search --onlyvisible --name '^action-dvr-setup$' 2>/dev/null | head -1) || true
-        [ -z "$box" ] || break
-        sleep 0.2
-    done
+    box=$(find_window '^action-dvr-setup$')
     [ -n "$box" ] || fail "$cause: no error box came"
     # A message box copies its title and text on Ctrl+C, as Windows' own do.
     xdotool windowfocus --sync "$box" key ctrl+c
