@@ -1,4 +1,5 @@
 #include "ErrorBox.h"
+#include "ErrorTexts.h"
 #include "PlatformError.h"
 
 #include <QAbstractButton>
@@ -15,23 +16,27 @@ class ErrorReport : public QObject
 private Q_SLOTS:
     void fullStop_data()
     {
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Cannot open file Save Config.txt"
+        QTest::newRow("letter") << QStringList{"Cannot open file Save Config.txt"}
                                 << "Cannot open file Save Config.txt.";
-        QTest::newRow("closing parenthesis") << "List index out of bounds (2)"
-                                             << "List index out of bounds (2)";
-        QTest::newRow("full stop already") << "Done."
-                                           << "Done.";
-        QTest::newRow("digit sorts after the full stop") << "Error 5"
-                                                         << "Error 5.";
-        QTest::newRow("empty") << ""
-                               << "";
+        QTest::newRow("closing parenthesis")
+            << QStringList{"List index out of bounds (2)"} << "List index out of bounds (2)";
+        QTest::newRow("full stop already") << QStringList{"Done."} << "Done.";
+        QTest::newRow("digit sorts after the full stop") << QStringList{"Error 5"} << "Error 5.";
+        QTest::newRow("empty") << QStringList{""} << "";
+        QTest::newRow("each line its own")
+            << QStringList{"Could not save Save Config.txt in /card: Disk full",
+                           "setting.txt was saved; Save Config.txt was not changed"}
+            << "Could not save Save Config.txt in /card: Disk full.\n"
+               "setting.txt was saved; Save Config.txt was not changed.";
     }
     void fullStop()
     {
-        QFETCH(QString, message);
-        QTEST(ui::errorBoxText(message), "shown");
+        QFETCH(QStringList, messages);
+        QString shown;
+        ui::reportError([&shown](const QString &text) { shown = text; }, messages);
+        QTEST(shown, "shown");
     }
 
     void title_data()

@@ -933,6 +933,27 @@ private Q_SLOTS:
     }
 
 #ifdef Q_OS_LINUX
+    // A handler's message reaches the box with its full stop, and the window
+    // shows the defaults.
+    void unreadableSavedSelectionIsSaid()
+    {
+        QTemporaryDir rootFolder;
+        QFile::setPermissions(rootFolder.path(), testsupport::openToAll);
+        writeFile(rootFolder.filePath(saved), "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QVERIFY(QFile::setPermissions(rootFolder.filePath(saved), QFile::WriteOwner));
+        if (const auto exitCode = testsupport::rerunAsNobody("unreadableSavedSelectionIsSaid",
+                                                             "RESTORE_FOLDER", rootFolder.path())) {
+            QCOMPARE(*exitCode, 0);
+            return;
+        }
+        Session session(nullptr, qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path()));
+        TForm1 &form = session.start();
+        QCOMPARE(session.errors, QStringList{"Cannot open file Save Config.txt."});
+        QCOMPARE(session.checked(),
+                 (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
+        QCOMPARE(form.windowHandle()->title(), designCaption);
+    }
+
     // A window left open for hours: its memory stays flat, tick after tick.
     void longOpenWindowKeepsItsMemoryFlat()
     {

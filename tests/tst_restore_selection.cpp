@@ -299,9 +299,9 @@ private Q_SLOTS:
     {
         for (const Selection &selection : testsupport::allSelections()) {
             QTemporaryDir folder;
-            QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), QByteArray("unused"),
-                                       savedSelectionText(selection)),
-                     QStringList());
+            QVERIFY(saveConfiguration(testsupport::openFolder(folder.path()), QByteArray("unused"),
+                                      savedSelectionText(selection))
+                        .allSaved());
             RecordingView view;
             restoreSelection(view, testsupport::openFolder(folder.path()));
             QVERIFY(checkedSelection(view) == selection);

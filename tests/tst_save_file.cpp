@@ -1,3 +1,4 @@
+#include "ErrorTexts.h"
 #include "FileTexts.h"
 #include "LinuxTestSupport.h"
 #include "SaveConfiguration.h"
@@ -36,6 +37,14 @@ const QByteArray oldSetting("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n
                             "DateTime=2020-01-01@00:00:00");
 const QByteArray oldSaved("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
 const QByteArray precious("the user's own file");
+
+// What the window says of a save: nothing when both files were saved and
+// synced.
+QStringList toldOfSaving(const Folder &folder, const QByteArray &settingBytes,
+                         const QByteArray &savedBytes)
+{
+    return ui::saveOutcomeText(saveConfiguration(folder, settingBytes, savedBytes), folder);
+}
 
 // The names in a folder given as bytes, which QDir could not take.
 QByteArrayList namesIn(const QByteArray &folder)
@@ -201,7 +210,7 @@ private Q_SLOTS:
             QCOMPARE(::chmod(savedPath.constData(), shared ? 0666 : 0640), 0);
         }
 
-        QCOMPARE(saveConfiguration(Folder::open(folder), newSetting, newSaved), QStringList());
+        QCOMPARE(toldOfSaving(Folder::open(folder), newSetting, newSaved), QStringList());
         QCOMPARE(contentOf(settingPath), newSetting);
         QCOMPARE(contentOf(savedPath), newSaved);
         QCOMPARE(namesIn(folder), (QByteArrayList{"Save Config.txt", "setting.txt"}));
@@ -236,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(QDir(folder.path()).mkdir(setting));
         writeFile(folder.filePath(saved), oldSaved);
 
-        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
                  (QStringList{
                      QStringLiteral("Could not save setting.txt in %1: Is a directory")
                          .arg(folder.path()),
@@ -258,7 +267,7 @@ private Q_SLOTS:
         const Folder folder = testsupport::openFolder(path);
         QVERIFY(QDir().rmdir(path));
 
-        const QStringList sentences = saveConfiguration(folder, newSetting, newSaved);
+        const QStringList sentences = toldOfSaving(folder, newSetting, newSaved);
         QCOMPARE(sentences.size(), 2);
         QCOMPARE(sentences[0],
                  QStringLiteral("Could not save setting.txt in %1: No such file or directory")
@@ -285,7 +294,7 @@ private Q_SLOTS:
         const QString path = root.filePath(QFile::decodeName(folderName));
         QVERIFY(QDir().mkpath(path + u'/' + setting));
         const QStringList sentences =
-            saveConfiguration(testsupport::openFolder(path), newSetting, newSaved);
+            toldOfSaving(testsupport::openFolder(path), newSetting, newSaved);
         QCOMPARE(sentences.size(), 2);
         QVERIFY2(!sentences[0].contains(u'\n') && sentences[0].size() < 300 &&
                      sentences[0].endsWith(ending),
@@ -327,7 +336,7 @@ private Q_SLOTS:
         QElapsedTimer waited;
         waited.start();
         const QStringList sentences =
-            saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved);
+            toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved);
         const qint64 milliseconds = waited.elapsed();
         if (letGo)
             letGo->join();
@@ -396,7 +405,7 @@ private Q_SLOTS:
         // Refused at once, as on the command line, where nobody may not search it.
         QCOMPARE(testsupport::openFolder(path).isOpen(), (mode & 0001) != 0);
         const QStringList sentences =
-            saveConfiguration(testsupport::openFolder(path), newSetting, newSaved);
+            toldOfSaving(testsupport::openFolder(path), newSetting, newSaved);
         if (reason.isEmpty()) {
             QCOMPARE(sentences, QStringList());
             return;
@@ -436,7 +445,7 @@ private Q_SLOTS:
         }
         const QByteArrayList before{metadataOf(paths[0]), metadataOf(paths[1])};
 
-        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
                  QStringList());
         QCOMPARE(readFile(paths[0]), newSetting);
         QCOMPARE(readFile(paths[1]), newSaved);
@@ -457,10 +466,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, oldFiles);
         if (qEnvironmentVariableIsSet("USERS_FOLDER")) {
-            QCOMPARE(
-                saveConfiguration(testsupport::openFolder(qEnvironmentVariable("USERS_FOLDER")),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(qEnvironmentVariable("USERS_FOLDER")),
                                   newSetting, newSaved),
-                QStringList());
+                     QStringList());
             return;
         }
         if (::geteuid() != 0)
@@ -476,7 +484,7 @@ private Q_SLOTS:
             QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
         }
 
-        QCOMPARE(saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
                  QStringList());
         const QByteArray usersFile = "65534 65534 " + QByteArray::number(newFilePermissions(), 8);
         QCOMPARE(metadataOf(paths[0]), usersFile);
@@ -502,7 +510,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QByteArray, expected);
         if (const QString folder = qEnvironmentVariable("NOT_IN_GROUP"); !folder.isEmpty()) {
-            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
                      QStringList());
             return;
         }
@@ -531,9 +539,8 @@ private Q_SLOTS:
                 testsupport::rerunAsNobody(function.constData(), "NOT_IN_GROUP", folder.path()),
                 std::optional<int>(0));
         } else {
-            QCOMPARE(
-                saveConfiguration(testsupport::openFolder(folder.path()), newSetting, newSaved),
-                QStringList());
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                     QStringList());
         }
         QCOMPARE(readFile(paths[0]), newSetting);
         QCOMPARE(metadataOf(paths[0]), expected);
@@ -545,7 +552,7 @@ private Q_SLOTS:
     void aclThatCannotBeCopied()
     {
         if (const QString folder = qEnvironmentVariable("NO_ACL_FOLDER"); !folder.isEmpty()) {
-            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
                      QStringList());
             return;
         }
@@ -572,10 +579,10 @@ private Q_SLOTS:
     void savesAsRootInAUserNamespace()
     {
         if (qEnvironmentVariableIsSet("IN_USER_NAMESPACE")) {
-            QCOMPARE(saveConfiguration(
-                         testsupport::openFolder(qEnvironmentVariable("IN_USER_NAMESPACE")),
-                         newSetting, newSaved),
-                     QStringList());
+            QCOMPARE(
+                toldOfSaving(testsupport::openFolder(qEnvironmentVariable("IN_USER_NAMESPACE")),
+                             newSetting, newSaved),
+                QStringList());
             return;
         }
         if (::geteuid() != 0)
@@ -608,7 +615,7 @@ private Q_SLOTS:
         const QList<QByteArrayList> saves{
             {newSetting, newSaved}, {oldSetting, oldSaved}, {newSetting, newSaved}};
         for (const QByteArrayList &bytes : saves) {
-            QCOMPARE(saveConfiguration(testsupport::openFolder(card.path()), bytes[0], bytes[1]),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(card.path()), bytes[0], bytes[1]),
                      QStringList());
             QCOMPARE(readFile(card.path() + u'/' + setting), bytes[0]);
             QCOMPARE(readFile(card.path() + u'/' + saved), bytes[1]);
@@ -631,7 +638,7 @@ private Q_SLOTS:
         writeFile(card.path() + u'/' + setting, oldSetting);
         writeFile(card.path() + u'/' + saved, oldSaved);
         card.fill();
-        QCOMPARE(saveConfiguration(testsupport::openFolder(card.path()), newSetting, newSaved),
+        QCOMPARE(toldOfSaving(testsupport::openFolder(card.path()), newSetting, newSaved),
                  (QStringList{
                      QStringLiteral("Could not save setting.txt in %1: No space left on device")
                          .arg(card.path()),
@@ -647,7 +654,7 @@ private Q_SLOTS:
     void cardGoneAsTheNameIsPutInPlace()
     {
         if (const QString card = qEnvironmentVariable("GONE_CARD"); !card.isEmpty()) {
-            QCOMPARE(saveConfiguration(testsupport::openFolder(card), newSetting, newSaved),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(card), newSetting, newSaved),
                      (QStringList{u"Could not save setting.txt in %1: Transport endpoint is not "
                                   u"connected"_s.arg(card),
                                   u"setting.txt may be gone from %1; Save Config.txt was not "
@@ -674,7 +681,7 @@ private Q_SLOTS:
     void folderThatCannotBeSyncedIsSaid()
     {
         if (const QString folder = qEnvironmentVariable("UNSYNCABLE"); !folder.isEmpty()) {
-            QCOMPARE(saveConfiguration(testsupport::openFolder(folder), newSetting, newSaved),
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
                      QStringList{
                          u"setting.txt and Save Config.txt were saved in %1, but the "
                          u"folder could not be synced to disk: Input/output error"_s.arg(folder)});
@@ -725,7 +732,7 @@ private Q_SLOTS:
             disk.freeOneBlock();
 
         sentences.replaceInStrings(QStringLiteral("%1"), disk.path());
-        QCOMPARE(saveConfiguration(testsupport::openFolder(disk.path()), newSetting, newSaved),
+        QCOMPARE(toldOfSaving(testsupport::openFolder(disk.path()), newSetting, newSaved),
                  sentences);
         QTEST(readFile(disk.path() + u'/' + setting), "settingAfter");
         QTEST(readFile(disk.path() + u'/' + saved), "savedAfter");

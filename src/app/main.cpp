@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "DisplayGuard.h"
 #include "ErrorBox.h"
+#include "ErrorTexts.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
         Form1.show();
         return app.exec();
     } catch (...) {
-        ui::showErrorBox(ui::errorBoxText(ui::currentExceptionMessage()));
+        ui::reportError(ui::showErrorBox, {ui::currentExceptionMessage()});
         return 1;
     }
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Folder.h"
+#include "ReplaceFile.h"
 
 #include <QByteArray>
-#include <QStringList>
 
 #include <chrono>
 #include <functional>
@@ -11,13 +11,31 @@
 
 namespace config {
 
+// What a save did, for the window to word. setting.txt is put in place
+// first, so the first file not saved tells what the folder holds now.
+struct SaveOutcome {
+    // Another program kept the folder locked for the whole wait: nothing was
+    // tried.
+    bool heldElsewhere = false;
+    // The first file whose new content did not take its name, or nullptr;
+    // the one after it was not changed.
+    const char *notSavedFile = nullptr;
+    Replacement notSaved{Replacement::Outcome::Saved, {}};
+    // SavedFolderNotSynced, with the system's reason, when the names that
+    // were put in place may not survive a power cut.
+    Replacement folderSync{Replacement::Outcome::Saved, {}};
+
+    bool allSaved() const
+    {
+        return !heldElsewhere && !notSavedFile && folderSync.outcome == Replacement::Outcome::Saved;
+    }
+};
+
 // Saves setting.txt, then the saved selection, but the saved selection only
 // once setting.txt is saved: the next start must never show a selection that
-// the card does not have. Returns nothing when both files are saved and
-// synced; else the sentences for the user, which name each file that was not
-// saved, the folder and the reason. While another program holds the folder,
+// the card does not have. While another program holds the folder,
 // pauseWhileWaiting runs between two tries.
-QStringList saveConfiguration(
+SaveOutcome saveConfiguration(
     const Folder &folder, const QByteArray &settingBytes, const QByteArray &savedSelectionBytes,
     const std::function<void()> &pauseWhileWaiting = [] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -7,8 +7,6 @@
 #include <QGridLayout>
 #include <QMessageBox>
 
-#include <exception>
-
 namespace ui {
 namespace {
 
@@ -36,22 +34,12 @@ QString applicationTitle(const QString &executablePath)
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString errorBoxText(const QString &message)
+void reportError(const ErrorReporter &reporter, const QStringList &messages)
 {
-    if (!message.isEmpty() && message.back() > u'.')
-        return message + u'.';
-    return message;
-}
-
-QString currentExceptionMessage()
-{
-    try {
-        throw;
-    } catch (const std::exception &error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
+    QStringList sentences;
+    for (const QString &message : messages)
+        sentences.append(!message.isEmpty() && message.back() > u'.' ? message + u'.' : message);
+    reporter(sentences.join(u'\n'));
 }
 
 void showErrorBox(const QString &text)

@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "DateTimeStamp.h"
 #include "DialogFont.h"
+#include "ErrorTexts.h"
 #include "FileTexts.h"
 #include "SaveConfiguration.h"
 #include "ScreenFit.h"
@@ -295,7 +296,7 @@ std::function<void()> TForm1::guarded(Handler handler, QObject *sender)
         try {
             (this->*handler)(sender);
         } catch (...) {
-            m_reportError(ui::errorBoxText(ui::currentExceptionMessage()));
+            ui::reportError(m_reportError, {ui::currentExceptionMessage()});
         }
     };
 }
@@ -346,8 +347,7 @@ void TForm1::changeFolderClick(QObject *)
         return;
     config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
     if (!folder.isOpen()) {
-        m_reportError(ui::errorBoxText(
-            u"Could not open the folder %1: %2"_s.arg(folder.displayName(), folder.openFailure())));
+        ui::reportError(m_reportError, {ui::folderNotOpenedText(folder)});
         return;
     }
     const bool untouched = config::checkedSelection(*this) == m_shownSelection;
@@ -384,18 +384,15 @@ void TForm1::showFolder()
 // mend the cause and press again.
 void TForm1::saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes)
 {
-    QStringList failures;
+    config::SaveOutcome outcome;
     {
         m_saving = true;
         const auto done = qScopeGuard([this] { m_saving = false; });
-        failures =
+        outcome =
             config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes, waitAWhile);
     }
-    if (!failures.isEmpty()) {
-        QStringList sentences;
-        for (const QString &failure : failures)
-            sentences.append(ui::errorBoxText(failure));
-        m_reportError(sentences.join(u'\n'));
+    if (!outcome.allSaved()) {
+        ui::reportError(m_reportError, ui::saveOutcomeText(outcome, m_folder));
         if (!m_closeWhenSaved)
             return;
     }
