@@ -558,6 +558,32 @@ private Q_SLOTS:
         QCOMPARE(accessible->text(QAccessible::Description), QDir::toNativeSeparators(path));
     }
 
+    // Cut to fit whatever the name's letters, at any scale: what a name is
+    // cut to depends on each letter's advance, and advances measured apart
+    // need not add up to the whole line's.
+    void folderLineFitsWhateverTheName()
+    {
+        QTemporaryDir parent;
+        Session session;
+        session.start();
+        auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
+        auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
+        const QString letters = QStringLiteral("aeilmrtwxyzAMW0158._-");
+        for (int variant = 0; variant < 80; ++variant) {
+            QString name;
+            for (int i = 0; i < 6; ++i)
+                name += letters[(i * 7 + variant * 13 + i * variant) % letters.size()];
+            name += u'/' + QString(60 + variant / 2, u'l') + u"/card";
+            const QString folder = parent.filePath(name);
+            QVERIFY(QDir().mkpath(folder));
+            answerFolderChooser(folder);
+            QTest::keyClick(change, Qt::Key_Space);
+            QCOMPARE(line->toolTip(), QDir::toNativeSeparators(folder));
+            QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
+                     qPrintable(line->text()));
+        }
+    }
+
     // "Change folder…" makes the chosen folder the one the files go to, as if
     // the program had been started there: its saved selection is shown unless
     // the user has changed an option. Cancel changes nothing.

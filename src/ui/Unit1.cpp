@@ -364,9 +364,14 @@ void TForm1::showFolder()
     const QString &path = m_folder.wholeName();
     const QString shown = asUserKnowsIt(path);
     const QFontMetrics metrics = m_folderLine->fontMetrics();
-    m_folderLine->setText(
-        savesTo + metrics.elidedText(shown, Qt::ElideMiddle,
-                                     m_folderLine->width() - metrics.horizontalAdvance(savesTo)));
+    // Advances do not add up at every scale: the whole line is measured, and
+    // the name cut shorter by what still sticks out.
+    QString line = savesTo + shown;
+    for (int room = m_folderLine->width() - metrics.horizontalAdvance(savesTo);
+         metrics.horizontalAdvance(line) > m_folderLine->width() && room > 0;
+         room -= metrics.horizontalAdvance(line) - m_folderLine->width())
+        line = savesTo + metrics.elidedText(shown, Qt::ElideMiddle, room);
+    m_folderLine->setText(line);
     m_folderLine->setToolTip(shown);
     m_folderLine->setAccessibleName(savesTo + shown);
     m_folderLine->setAccessibleDescription(path);
