@@ -40,7 +40,7 @@ cd "$work/folder"
 env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/program.log" &
 app=$!
-/usr/bin/python3 "$here/press_button.py" "$(basename "$program")" "Create configuration file" ||
+/usr/bin/python3 "$here/../support/press_button.py" "$(basename "$program")" "Create configuration file" ||
     fail "$(cat "$work/program.log")"
 timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Create"
 status=0

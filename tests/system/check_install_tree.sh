@@ -51,7 +51,7 @@ check_install_tree() {
     for action in file-manager/actions/$app_id.desktop nemo/actions/$app_id.nemo_action \
         kio/servicemenus/$app_id.desktop; do
         rm -f "$stub/started"
-        PATH="$stub:$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+        PATH="$stub:$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../support/start_folder_action.py" \
             "$prefix/share/$action" "$folder" || fail "$action could not be started"
         for _ in $(seq 50); do [ -s "$stub/started" ] && break; sleep 0.1; done
         [ "$(cat "$stub/started")" = "$folder" ] ||

@@ -8,7 +8,7 @@ if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || [ -z "${IN_OWN_SESSION:-}" ]; then
     IN_OWN_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 program=$1
-source "$here/xvfb.sh"
+source "$here/../support/xvfb.sh"
 start_x_session
 
 # A folder named like markup, where setting.txt cannot be saved: the error box
@@ -21,4 +21,4 @@ HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')
 xdotool windowfocus --sync "$window"
-/usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder" "$work"
+PYTHONPATH="$here/../support" /usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder" "$work"

@@ -75,7 +75,7 @@ outer_geometry() {
 # written out so that it needs no time zone data (St. John's, Newfoundland).
 export TZ=NST3:30NDT,M3.2.0,M11.1.0
 
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 start_x_session
 start_window_manager
 
@@ -85,7 +85,7 @@ mkdir "$folder" "$work/elsewhere"
 before=$(date '+%Y-%m-%d@%H:%M:%S')
 if [ -n "$folder_action" ]; then
     cd "$work/elsewhere"
-    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/start_folder_action.py" \
+    PATH="$(dirname "$program"):$PATH" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../support/start_folder_action.py" \
         "$folder_action" "$folder"
 else
     cd "$folder"

@@ -20,8 +20,8 @@ probe=$(realpath "$2")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wine.sh"
 start_x_session
 # Wine reads the folder names in the locale's character set.
 export LANG=C.UTF-8

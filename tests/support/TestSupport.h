@@ -9,6 +9,9 @@
 
 namespace testsupport {
 
+// The caption the window is designed with, shown until a selection is restored.
+inline const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
+
 inline config::Folder openFolder(const QString &path)
 {
     return config::Folder::open(QFile::encodeName(path));

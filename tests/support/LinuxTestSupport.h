@@ -52,6 +52,14 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(folderVariable), folder);
+    // So may the file that describes Qt's offscreen screen.
+    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    static const QRegularExpression configFile(QStringLiteral("configfile=([^:]+)"));
+    if (const QRegularExpressionMatch match = configFile.match(platform); match.hasMatch())
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QString(platform).replace(match.capturedStart(1),
+                                                     match.capturedLength(1),
+                                                     copyInto(nobodysCopies, match.captured(1))));
     if (const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
         !preloaded.isEmpty()) {
         QStringList copies;

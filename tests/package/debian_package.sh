@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # that lintian accepts (one reserved for examples); without them, the package
 # names a local build by the user at this machine.
 export DEBFULLNAME="Package Test" DEBEMAIL=package-test@example.org
-"$here/../tools/package" "$build_dir/package"
+"$here/../../tools/package" "$build_dir/package"
 package=$(echo "$build_dir"/package/action-dvr-setup_*_*.deb)
 [ -f "$package" ] || fail "tools/package made no package"
 dpkg-deb -x "$package" "$work/root"
@@ -43,6 +43,6 @@ apt-get install --simulate "$package" >"$work/apt.log" 2>&1 || fail "apt cannot 
 
 [ "$(dpkg-deb -c "$package" | grep -vc '/$')" -eq 16 ] ||
     fail "unexpected contents: $(dpkg-deb -c "$package")"
-source "$here/check_install_tree.sh"
+source "$here/../system/check_install_tree.sh"
 check_install_tree "$work/root/usr"
-"$here/end_to_end.sh" "$work/root/usr/bin/action-dvr-setup"
+"$here/../system/end_to_end.sh" "$work/root/usr/bin/action-dvr-setup"

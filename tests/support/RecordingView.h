@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RestoreSelection.h"
+#include "TestSupport.h"
 
 #include <QList>
 #include <QSet>
@@ -9,8 +10,6 @@
 #include <algorithm>
 
 namespace testsupport {
-
-inline const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup Ver1.0");
 
 // Every selection there is: one button of each group, in every combination.
 inline QList<config::Selection> allSelections()

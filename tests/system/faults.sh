@@ -6,4 +6,4 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 chmod 755 "$prefix"
 cmake --install "$1" --prefix "$prefix" >/dev/null
-/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/faults.py" "$prefix/bin/action-dvr-setup" "$2"
+PYTHONPATH="$(dirname "${BASH_SOURCE[0]}")/../support" /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/faults.py" "$prefix/bin/action-dvr-setup" "$2"

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "FolderChooser.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// What the window's tests share: the window as the program shows it, over a
+// folder of its own.
+namespace testsupport {
+
+inline const QDateTime march5th(QDate(2024, 3, 5), QTime(14, 7, 9));
+inline const QString setting = QStringLiteral("setting.txt");
+inline const QString saved = QStringLiteral("Save Config.txt");
+
+// A window over a folder of its own, with a fixed clock, whose error boxes are recorded.
+struct Session {
+    explicit Session(const QByteArray *savedSelection = nullptr, const QString &folderPath = {})
+        : path(folderPath.isEmpty() ? folder.path() : folderPath)
+    {
+        if (savedSelection)
+            writeFile(path + u'/' + saved, *savedSelection);
+    }
+    TForm1 &start()
+    {
+        form = std::make_unique<TForm1>(
+            [this](const QString &text) {
+                errors.append(text);
+                if (whileReporting)
+                    whileReporting();
+            },
+            testsupport::openFolder(path), clock, chooser);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active");
+        return *form;
+    }
+    template <typename Widget = QWidget> Widget *find(const QString &name) const
+    {
+        return form->findChild<Widget *>(name);
+    }
+    QStringList checked() const
+    {
+        QStringList names;
+        for (const QRadioButton *radio : form->findChildren<QRadioButton *>())
+            if (radio->isChecked())
+                names.append(radio->objectName());
+        return names;
+    }
+    QString fileIn(const QString &name) const { return path + u'/' + name; }
+
+    QTemporaryDir folder;
+    QString path;
+    QStringList errors;
+    // Runs while an error is shown, as a modal box would run the event loop.
+    std::function<void()> whileReporting;
+    TForm1::Clock clock = [] { return march5th; };
+    ui::FolderChooser chooser = ui::chooseFolder;
+    std::unique_ptr<TForm1> form;
+};
+
+// Answers the next folder chooser that opens, as a user would: by choosing
+// folder, or by cancelling when it is empty.
+inline void answerFolderChooser(const QString &folder)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        if (folder.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setDirectory(folder);
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    poll->start();
+}
+
+} // namespace testsupport

@@ -1,0 +1,530 @@
+// The window at work: restoring, the buttons and keys, the clock, another
+// folder, and saving as the user meets it.
+#include "ApplicationSetup.h"
+#include "SaveConfiguration.h"
+#include "WindowSession.h"
+#ifdef Q_OS_LINUX
+#include "LinuxTestSupport.h"
+#endif
+
+#include <QAccessible>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+
+#ifdef Q_OS_LINUX
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
+using testsupport::answerFolderChooser;
+using testsupport::designCaption;
+using testsupport::march5th;
+using testsupport::readFile;
+using testsupport::saved;
+using testsupport::Session;
+using testsupport::setting;
+using testsupport::writeFile;
+
+#ifdef Q_OS_LINUX
+namespace {
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * qint64(4096);
+}
+
+} // namespace
+#endif
+
+class WindowBehaviour : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The window as the program shows it.
+    void initTestCase() { ui::setUpApplication(); }
+
+    void restore_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("errors");
+        const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
+        QTest::newRow("no saved file")
+            << QByteArray("<none>") << defaults << designCaption << QStringList();
+        QTest::newRow("saved selection")
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0")
+            << QStringList{"RadioButton20", "RadioButton25", "RadioButton22"}
+            << QStringLiteral("Action DVR Setup Ver1.0") << QStringList();
+        QTest::newRow("two lines")
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=2")
+            << QStringList{"RadioButton20", "RadioButton25", "RadioButton21"}
+            << QStringLiteral("VideoSize=2") << QStringList{"List index out of bounds (2)"};
+        // Qt's modified-mark placeholder shows as it is, and matches nothing.
+        QTest::newRow("placeholder in a line")
+            << QByteArray("MotionSensitivity=0\r\nVideo[*]Size=2")
+            << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
+            << QStringLiteral("Video[*]Size=2") << QStringList{"List index out of bounds (2)"};
+        // The title bar shows the program's name for an empty caption.
+        QTest::newRow("one line break") << QByteArray("\r\n") << defaults << QString()
+                                        << QStringList{"List index out of bounds (1)"};
+        QTest::newRow("doubled placeholder")
+            << QByteArray("[*][*]") << defaults << QStringLiteral("[*][*]")
+            << QStringList{"List index out of bounds (1)"};
+    }
+    void restore()
+    {
+        QFETCH(QByteArray, contents);
+        Session session(contents == "<none>" ? nullptr : &contents);
+        TForm1 &form = session.start();
+        QTEST(session.checked(), "checked");
+        // As the title bar and a screen reader show it.
+        QTEST(form.windowHandle()->title(), "caption");
+        QTEST(QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name), "caption");
+        QTEST(session.errors, "errors");
+        QVERIFY(form.isVisible());
+    }
+
+    void createConfigurationFileWritesTheSelection()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        for (QWidget *radio : {session.find("RadioButton20"), session.find("RadioButton22"),
+                               session.find("RadioButton24")})
+            QTest::mouseClick(radio, Qt::LeftButton);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+        QCOMPARE(readFile(session.fileIn(setting)),
+                 QByteArray("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0\r\n"
+                            "DateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@"));
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0"));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(session.errors, QStringList());
+    }
+
+    void defaultSettingWritesTheDefaults()
+    {
+        const QByteArray restored("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        Session session(&restored);
+        TForm1 &form = session.start();
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+
+        QCOMPARE(readFile(session.fileIn(setting)),
+                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
+                            "DateTime=2024-03-05@14:07:09"));
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
+        QCOMPARE(session.checked(),
+                 (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
+        QVERIFY(!form.isVisible());
+    }
+
+    // "Change folder…" makes the chosen folder the one the files go to, as if
+    // the program had been started there: its saved selection is shown unless
+    // the user has changed an option. Cancel changes nothing.
+    void changeFolder_data()
+    {
+        QTest::addColumn<QByteArray>("startSaved");
+        QTest::addColumn<QByteArray>("cardSaved");
+        QTest::addColumn<bool>("optionChanged");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("errors");
+        const QByteArray none("<none>");
+        const QByteArray card("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
+        const QStringList cards{"RadioButton20", "RadioButton25", "RadioButton22"};
+        const QString restored = QStringLiteral("Action DVR Setup Ver1.0");
+        QTest::newRow("card with a saved selection")
+            << none << card << false << false << cards << restored << QStringList();
+        QTest::newRow("card without one")
+            << card << none << false << false << defaults << designCaption << QStringList();
+        QTest::newRow("card with one line")
+            << none << QByteArray("MotionSensitivity=0") << false << false
+            << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
+            << QStringLiteral("MotionSensitivity=0") << QStringList{"List index out of bounds (1)"};
+        QTest::newRow("an option changed first")
+            << none << card << true << false
+            << QStringList{"RadioButton19", "RadioButton24", "RadioButton21"} << designCaption
+            << QStringList();
+        QTest::newRow("cancelled")
+            << none << card << false << true << defaults << designCaption << QStringList();
+    }
+    void changeFolder()
+    {
+        QFETCH(QByteArray, startSaved);
+        QFETCH(QByteArray, cardSaved);
+        QFETCH(bool, optionChanged);
+        QFETCH(bool, cancel);
+        QTemporaryDir cardFolder;
+        if (cardSaved != "<none>")
+            writeFile(cardFolder.filePath(saved), cardSaved);
+        Session session(startSaved == "<none>" ? nullptr : &startSaved);
+        TForm1 &form = session.start();
+        if (optionChanged)
+            QTest::mouseClick(session.find("RadioButton24"), Qt::LeftButton);
+
+        answerFolderChooser(cancel ? QString() : cardFolder.path());
+        auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
+        change->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(change, Qt::Key_Space);
+        QTEST(session.checked(), "checked");
+        QTEST(form.windowHandle()->title(), "caption");
+        QTEST(session.errors, "errors");
+        const QString target = cancel ? session.path : cardFolder.path();
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+                 QDir::toNativeSeparators(target));
+        QVERIFY(form.Button1->accessibleDescription().endsWith(QDir::toNativeSeparators(target)));
+
+        const QByteArray startBefore = readFile(session.fileIn(saved));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        const QByteArray selection = readFile(target + u'/' + saved);
+        QCOMPARE(readFile(target + u'/' + setting),
+                 selection + "\r\nDateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@");
+        QCOMPARE(selection.size(), 43);
+        if (!cancel) {
+            QCOMPARE(readFile(session.fileIn(saved)), startBefore);
+            QVERIFY(!QFile::exists(session.fileIn(setting)));
+        }
+    }
+
+    // A folder that cannot be opened is said, and the old one stays.
+    void folderThatCannotBeOpenedIsSaid()
+    {
+        QTemporaryDir parent;
+        QString gone = parent.filePath(QStringLiteral("gone"));
+        Session session;
+        session.chooser = [&](QWidget *, const QString &start) {
+            // The chooser starts where the files go now.
+            [&] { QCOMPARE(start, QDir::toNativeSeparators(session.path)); }();
+            return gone;
+        };
+        TForm1 &form = session.start();
+        QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
+        QCOMPARE(session.errors,
+                 QStringList{QStringLiteral("Could not open the folder %1: No such file or "
+                                            "directory.")
+                                 .arg(QDir::toNativeSeparators(gone))});
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+                 QDir::toNativeSeparators(session.path));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
+    }
+
+    // Enter or Space right after start presses "Create configuration file".
+    void keyRightAfterStartCreatesTheFile_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keyRightAfterStartCreatesTheFile()
+    {
+        QFETCH(int, key);
+        Session session;
+        TForm1 &form = session.start();
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
+        QVERIFY(!form.isVisible());
+    }
+
+    void closingWritesNothing_data()
+    {
+        QTest::addColumn<bool>("byExitButton");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close box") << false;
+    }
+    void closingWritesNothing()
+    {
+        QFETCH(bool, byExitButton);
+        const QByteArray restored("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        Session session(&restored);
+        TForm1 &form = session.start();
+        if (byExitButton)
+            QTest::mouseClick(form.Button2, Qt::LeftButton);
+        else
+            form.windowHandle()->close();
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(readFile(session.fileIn(saved)), restored);
+        QVERIFY(!QFile::exists(session.fileIn(setting)));
+    }
+
+    void tabEntersEachGroupAtItsCheckedButton()
+    {
+        const QByteArray restored("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        Session session(&restored);
+        session.start();
+        const QStringList expected{"Button2",       "Button3",       "Edit1",
+                                   "RadioButton20", "RadioButton25", "RadioButton22",
+                                   "ChangeFolder",  "Button1"};
+        QStringList visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.append(QApplication::focusWidget()->objectName());
+            if (visited.last() == u"Edit1") {
+                auto *edit = session.find<QLineEdit>(QStringLiteral("Edit1"));
+                QCOMPARE(edit->selectedText(), edit->text());
+            }
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    void clickAnywhereInTheBoxChecksTheButton_data()
+    {
+        QTest::addColumn<QString>("radio");
+        QTest::addColumn<QPoint>("point");
+        QTest::newRow("right end of a wide box") << "RadioButton20" << QPoint(112, 8);
+        QTest::newRow("bottom right of a narrow box") << "RadioButton25" << QPoint(79, 16);
+    }
+    void clickAnywhereInTheBoxChecksTheButton()
+    {
+        QFETCH(QString, radio);
+        QFETCH(QPoint, point);
+        Session session;
+        session.start();
+        auto *button = session.find<QRadioButton>(radio);
+        QTest::mouseClick(button, Qt::LeftButton, {}, point);
+        QVERIFY(button->isChecked());
+    }
+
+    // All four arrows move the check around the group, wrapping at both ends.
+    void arrowsMoveTheCheckWithinAGroup_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Right") << "RadioButton23" << int(Qt::Key_Right) << "RadioButton24";
+        QTest::newRow("Down") << "RadioButton24" << int(Qt::Key_Down) << "RadioButton25";
+        QTest::newRow("Left") << "RadioButton25" << int(Qt::Key_Left) << "RadioButton24";
+        QTest::newRow("Up") << "RadioButton24" << int(Qt::Key_Up) << "RadioButton23";
+        QTest::newRow("Right wraps") << "RadioButton25" << int(Qt::Key_Right) << "RadioButton23";
+        QTest::newRow("Up wraps") << "RadioButton23" << int(Qt::Key_Up) << "RadioButton25";
+        QTest::newRow("Down wraps in a pair")
+            << "RadioButton20" << int(Qt::Key_Down) << "RadioButton19";
+        QTest::newRow("Left wraps in a pair")
+            << "RadioButton21" << int(Qt::Key_Left) << "RadioButton22";
+    }
+    void arrowsMoveTheCheckWithinAGroup()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        Session session;
+        session.start();
+        auto *start = session.find<QRadioButton>(from);
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTest::keyClick(start, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        const QStringList checked = session.checked();
+        QVERIFY2(checked.contains(to) && !checked.contains(from), qPrintable(checked.join(' ')));
+        QCOMPARE(checked.size(), 3);
+
+        // The group is now entered at its newly checked button.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    }
+
+    void clockTickShowsTheStamp()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        QCOMPARE(form.Edit1->text(), QStringLiteral("   "));
+        QTest::keyClicks(form.Edit1, QStringLiteral("typed"));
+        form.Timer1Timer(form.Timer1);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("       2024-03-05@14:07:09"));
+        // The whole stamp fits inside the box's frame.
+        QVERIFY(form.Edit1->fontMetrics().horizontalAdvance(form.Edit1->text()) <
+                form.Edit1->contentsRect().width());
+    }
+
+    // The timer itself drives the clock, shortened here from its second, and
+    // keeps it going: a clock that moves on shows each new time.
+    void timerKeepsTheClockCurrent()
+    {
+        Session session;
+        QDateTime now = march5th;
+        session.clock = [&now] { return now = now.addSecs(1); };
+        TForm1 &form = session.start();
+        form.Timer1->setInterval(10);
+        QSet<QString> shown;
+        QTRY_VERIFY((shown.insert(form.Edit1->text()), shown.size() >= 4));
+        QVERIFY(form.Edit1->text().startsWith(QStringLiteral("       2024-03-05@14:07:")));
+    }
+
+    // The clock runs from before the saved selection is restored, so it ticks
+    // under an error box that the restoring brings up.
+    void clockRunsUnderTheRestoreErrorBox()
+    {
+        const QByteArray oneLine("MotionSensitivity=0");
+        Session session(&oneLine);
+        QString shownUnderTheBox;
+        session.whileReporting = [&] {
+            QWidget *form = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == u"Form1")
+                    form = widget;
+            QVERIFY(form);
+            auto *timer = form->findChild<QTimer *>(QStringLiteral("Timer1"));
+            QVERIFY(timer && timer->isActive());
+            timer->setInterval(10);
+            QTest::qWait(100);
+            shownUnderTheBox = form->findChild<QLineEdit *>(QStringLiteral("Edit1"))->text();
+        };
+        session.start();
+        QCOMPARE(session.errors, QStringList{"List index out of bounds (1)"});
+        QCOMPARE(shownUnderTheBox, QStringLiteral("       2024-03-05@14:07:09"));
+    }
+
+#ifdef Q_OS_LINUX
+    // A handler's message reaches the box with its full stop, and the window
+    // shows the defaults.
+    void unreadableSavedSelectionIsSaid()
+    {
+        QTemporaryDir rootFolder;
+        QFile::setPermissions(rootFolder.path(), testsupport::openToAll);
+        writeFile(rootFolder.filePath(saved), "MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QVERIFY(QFile::setPermissions(rootFolder.filePath(saved), QFile::WriteOwner));
+        if (const auto exitCode = testsupport::rerunAsNobody("unreadableSavedSelectionIsSaid",
+                                                             "RESTORE_FOLDER", rootFolder.path())) {
+            QCOMPARE(*exitCode, 0);
+            return;
+        }
+        Session session(nullptr, qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path()));
+        TForm1 &form = session.start();
+        QCOMPARE(session.errors, QStringList{"Cannot open file Save Config.txt."});
+        QCOMPARE(session.checked(),
+                 (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
+        QCOMPARE(form.windowHandle()->title(), designCaption);
+    }
+
+    // A window left open for hours: its memory stays flat, tick after tick.
+    void longOpenWindowKeepsItsMemoryFlat()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature) && __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer holds freed memory back; LeakSanitizer checks this build instead");
+#endif
+        QDateTime now = march5th;
+        Session session;
+        session.clock = [&now] { return now = now.addSecs(1); };
+        session.start();
+        // Only the ticks below count: the real timer would add one whenever
+        // the loop runs past a second.
+        session.form->Timer1->stop();
+        const auto tick = [&](int ticks) {
+            for (int i = 0; i < ticks; ++i) {
+                session.form->Timer1Timer(session.form->Timer1);
+                if (i % 50 == 0)
+                    QCoreApplication::processEvents();
+            }
+        };
+        tick(1000);
+        const qint64 before = residentBytes();
+        tick(30000);
+        const qint64 growth = residentBytes() - before;
+        QVERIFY2(growth < qint64(256) * 1024, qPrintable(QString::number(growth) + " bytes more"));
+        QCOMPARE(session.form->Edit1->text(), "       2024-03-05@22:43:49");
+    }
+
+    // While another save holds the folder, the window lives on: its clock
+    // ticks, the buttons that write start nothing more, and Exit closes the
+    // window only once the save is done.
+    void windowLivesWhileAnotherSaveHoldsTheFolder()
+    {
+        Session session;
+        bool waiting = false;
+        int ticks = 0;
+        session.clock = [&] {
+            ticks += waiting ? 1 : 0;
+            return march5th;
+        };
+        TForm1 &form = session.start();
+        form.Timer1->setInterval(10);
+        QTest::mouseClick(session.find("RadioButton20"), Qt::LeftButton);
+        const int holder =
+            ::open(QFile::encodeName(session.path).constData(), O_RDONLY | O_DIRECTORY);
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        std::thread letGo([holder] {
+            QTest::qSleep(600);
+            ::close(holder);
+        });
+        bool shownMeanwhile = false;
+        QTimer::singleShot(100, &form, [&] {
+            for (QPushButton *button : {form.Button3, form.Button1, form.Button2})
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QTimer::singleShot(300, &form, [&] { shownMeanwhile = form.isVisible(); });
+        waiting = true;
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        waiting = false;
+        letGo.join();
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QVERIFY(shownMeanwhile);
+        // "Default setting" pressed meanwhile changed nothing.
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=0\r\nVideoSize=0\r\nFlicker=1"));
+        QVERIFY(!form.isVisible());
+    }
+#endif
+
+#if defined(Q_OS_LINUX) || defined(Q_OS_WIN)
+    void failedSaveKeepsTheWindowAndTheOldFiles()
+    {
+        const QByteArray oldSetting("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
+                                    "DateTime=2020-01-01@00:00:00");
+        const QByteArray oldSaved("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+#ifdef Q_OS_LINUX
+        testsupport::SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
+        Session session(&oldSaved, disk.path());
+        writeFile(session.fileIn(setting), oldSetting);
+        disk.fill();
+        const QString reason = QStringLiteral(": No space left on device.");
+#else
+        // Windows keeps a read-only file from being replaced, even by its owner.
+        Session session(&oldSaved);
+        writeFile(session.fileIn(setting), oldSetting);
+        QVERIFY(QFile::setPermissions(session.fileIn(setting), QFile::ReadOwner | QFile::ReadUser));
+        const QString reason;
+#endif
+        TForm1 &form = session.start();
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        const QStringList sentences = session.errors[0].split(u'\n');
+        QCOMPARE(sentences.size(), 2);
+        const QString named = QStringLiteral("Could not save setting.txt in %1: ")
+                                  .arg(QDir::toNativeSeparators(session.path));
+        QVERIFY2(sentences[0].startsWith(named) && sentences[0].endsWith(reason),
+                 qPrintable(sentences[0]));
+        QVERIFY2(sentences[1].startsWith(u"Nothing was changed"), qPrintable(sentences[1]));
+        QVERIFY(form.isVisible());
+        QCOMPARE(readFile(session.fileIn(setting)), oldSetting);
+        QCOMPARE(readFile(session.fileIn(saved)), oldSaved);
+        // The folder is let go while the window stays: a second copy of the
+        // utility tries at once, without waiting for it.
+        int waits = 0;
+        config::saveConfiguration(testsupport::openFolder(session.path), oldSetting, oldSaved,
+                                  [&waits] { ++waits; });
+        QCOMPARE(waits, 0);
+    }
+#endif
+};
+
+QTEST_MAIN(WindowBehaviour)
+#include "tst_window_behaviour.moc"
