@@ -72,26 +72,44 @@ int print(const char *text)
     return EXIT_FAILURE;
 }
 
-struct X11Option {
+struct QtOption {
     std::string_view name;
     bool takesValue;
+    // Also as "-style=fusion".
+    bool orJoinedWithIt = false;
 };
 
-// Only Qt's X11 platform takes these out of the command line; every other
-// platform leaves them there and ignores them, and so does the utility, so
-// that a start written for X11 works on Wayland too.
-constexpr X11Option x11Options[] = {{"-display", true}, {"-geometry", true}, {"-title", true},
-                                    {"-name", true},    {"-visual", true},   {"-nograb", false},
-                                    {"-dograb", false}};
+// The options of every Qt program. Qt takes them out of the command line as
+// it starts, but not all at once: X11's only on X11 (every other platform
+// leaves them there and ignores them, and so does the utility, so that a
+// start written for X11 works on Wayland too), and most of the others only
+// once a platform runs, so a start that finds no display still sees them.
+constexpr QtOption qtOptions[] = {
+    {"-display", true},         {"-geometry", true},
+    {"-title", true},           {"-name", true},
+    {"-visual", true},          {"-icon", true},
+    {"-nograb", false},         {"-dograb", false},
+    {"-platform", true},        {"-platformpluginpath", true},
+    {"-platformtheme", true},   {"-plugin", true},
+    {"-qwindowgeometry", true}, {"-qwindowtitle", true},
+    {"-qwindowicon", true},     {"-reverse", false},
+    {"-session", true},         {"-testability", false},
+    {"-style", true, true},     {"-stylesheet", true, true},
+    {"-widgetcount", false},    {"-qmljsdebugger", true, true},
+};
 
-const X11Option *findX11Option(std::string_view argument)
+const QtOption *findQtOption(std::string_view argument)
 {
     // Qt takes "--display" for "-display".
     if (argument.starts_with("--"))
         argument.remove_prefix(1);
-    const auto *found = std::find_if(std::begin(x11Options), std::end(x11Options),
-                                     [argument](const X11Option &x) { return x.name == argument; });
-    return found == std::end(x11Options) ? nullptr : found;
+    const auto *found = std::find_if(
+        std::begin(qtOptions), std::end(qtOptions), [argument](const QtOption &option) {
+            return argument == option.name ||
+                   (option.orJoinedWithIt && argument.starts_with(option.name) &&
+                    argument[option.name.size()] == '=');
+        });
+    return found == std::end(qtOptions) ? nullptr : found;
 }
 
 } // namespace
@@ -111,8 +129,8 @@ LeftOverArguments readLeftOverArguments(int argc, char *argv[])
 {
     LeftOverArguments leftOver;
     for (int i = 1; i < argc; ++i) {
-        if (const X11Option *option = findX11Option(argv[i])) {
-            i += option->takesValue ? 1 : 0;
+        if (const QtOption *option = findQtOption(argv[i])) {
+            i += option->takesValue && std::strchr(argv[i], '=') == nullptr ? 1 : 0;
             continue;
         }
         const bool isOption = argv[i][0] == '-' && argv[i][1] != '\0';

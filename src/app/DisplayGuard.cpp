@@ -1,5 +1,7 @@
 #include "DisplayGuard.h"
 
+#include "CommandLine.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -20,6 +22,8 @@ struct HeldMessage {
 QtMessageHandler previousHandler = nullptr;
 QList<HeldMessage> heldMessages;
 QByteArray programName;
+const int *argumentCount = nullptr;
+char **arguments = nullptr;
 
 // The fatal message only says that no platform plugin could be started; the
 // plugin loader or the plugin itself has named the cause in a warning before.
@@ -54,6 +58,8 @@ QString startFailureAdvice()
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
+        if (const auto refused = readLeftOverArguments(*argumentCount, arguments).exitStatus)
+            std::_Exit(*refused);
         QByteArray lines = programName +
                            ": no window could be opened: " + startFailureCause(text).toLocal8Bit() +
                            '\n';
@@ -69,9 +75,11 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 } // namespace
 
-DisplayGuard::DisplayGuard(const char *name)
+DisplayGuard::DisplayGuard(const char *name, const int &argc, char **argv)
 {
     programName = name;
+    argumentCount = &argc;
+    arguments = argv;
     previousHandler = qInstallMessageHandler(holdMessage);
 }
 

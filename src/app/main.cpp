@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     // reported, instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup");
+    std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup", argc, argv);
     QApplication app(argc, argv);
     displayGuard.reset();
     const app::LeftOverArguments leftOver = app::readLeftOverArguments(argc, argv);

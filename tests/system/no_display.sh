@@ -89,25 +89,30 @@ for argument in --help --version; do
 done
 
 # What Qt does not take is refused before any window opens, however many of
-# Qt's options come first: those of every platform, and those only X11 takes.
+# Qt's options come first: those of every platform, and those only X11 takes;
+# and so it is where no window could open at all (X11 with no display).
 mkdir -m 700 "$folder/runtime"
-qt_options=(-platform offscreen -style fusion --style=fusion -reverse -qwindowgeometry 10x10
-    -qwindowtitle t -session s -stylesheet /dev/null -qmljsdebugger=port:1
-    -display :0 --display :0 -geometry 10x10 -title t -name n -visual 0 -nograb -dograb)
-while IFS='|' read -r case arguments expected; do
-    read -ra arguments <<<"$arguments"
-    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" "${arguments[@]}" 2>&1 >/dev/null)
-    code=$?
-    [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: $expected"$'\n'"Try 'action-dvr-setup --help' for more information." ] ||
-        failed "$case: status $code, said:"$'\n'"$message"
-done <<EOF
-an unknown long option|-platform offscreen --bogus|unrecognized option '--bogus'
-an unknown short option|-platform offscreen -x|unrecognized option '-x'
-a second folder|-platform offscreen /media/card /media/other|extra operand '/media/other'
-a second folder, a lone dash|-platform offscreen /media/card -|extra operand '-'
+qt_options=(-style fusion --style=fusion -reverse -qwindowgeometry 10x10
+    -qwindowtitle t -qwindowicon i -session s -stylesheet /dev/null -qmljsdebugger=port:1
+    -display :0 --display :0 -geometry 10x10 -title t -name n -icon i -visual 0
+    -nograb -dograb)
+for platform in offscreen xcb; do
+    while IFS='|' read -r case arguments expected; do
+        read -ra arguments <<<"$arguments"
+        message=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" \
+            timeout 10 "$program" -platform $platform "${arguments[@]}" 2>&1 >/dev/null)
+        code=$?
+        [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: $expected"$'\n'"Try 'action-dvr-setup --help' for more information." ] ||
+            failed "$case, on $platform: status $code, said:"$'\n'"$message"
+    done <<EOF
+an unknown long option|--bogus|unrecognized option '--bogus'
+an unknown short option|-x|unrecognized option '-x'
+a second folder|/media/card /media/other|extra operand '/media/other'
+a second folder, a lone dash|/media/card -|extra operand '-'
 Qt's options first|${qt_options[*]} --bogus|unrecognized option '--bogus'
-Qt's options after it|-platform offscreen -bogus ${qt_options[*]}|unrecognized option '-bogus'
+Qt's options after it|-bogus ${qt_options[*]}|unrecognized option '-bogus'
 EOF
+done
 
 # A folder to work in that is not one is refused before any window opens, in
 # one line that names it and the reason.
