@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
 from xvfb import start_xvfb  # noqa: E402
 
 BIN, ROUNDS = sys.argv[1], int(sys.argv[2])
