@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -52,14 +53,19 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(folderVariable), folder);
-    // So may the file that describes Qt's offscreen screen.
-    const QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    static const QRegularExpression configFile(QStringLiteral("configfile=([^:]+)"));
-    if (const QRegularExpressionMatch match = configFile.match(platform); match.hasMatch())
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QString(platform).replace(match.capturedStart(1),
-                                                     match.capturedLength(1),
-                                                     copyInto(nobodysCopies, match.captured(1))));
+    // So may the files that other variables name: the description of Qt's
+    // offscreen screen, LeakSanitizer's suppressions.
+    for (const auto &[variable, pattern] : {std::pair{"QT_QPA_PLATFORM", "configfile=([^:]+)"},
+                                            std::pair{"LSAN_OPTIONS", "suppressions=([^:]+)"}}) {
+        const QString name = QString::fromLatin1(variable);
+        const QString value = environment.value(name);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QString::fromLatin1(pattern)).match(value);
+        if (match.hasMatch())
+            environment.insert(
+                name, QString(value).replace(match.capturedStart(1), match.capturedLength(1),
+                                             copyInto(nobodysCopies, match.captured(1))));
+    }
     if (const QString preloaded = environment.value(QStringLiteral("LD_PRELOAD"));
         !preloaded.isEmpty()) {
         QStringList copies;
