@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The program on a Wayland session, natively: a headless weston of its own and
-# no X server anywhere, "Create configuration file" pressed through AT-SPI
-# (the only input a headless compositor takes from outside), both files
-# written, status 0. Usage: wayland.sh PROGRAM
+# no X server anywhere: the window known to the compositor by the desktop
+# entry's name, so that docks and task switchers show its icon; "Create
+# configuration file" pressed through AT-SPI (the only input a headless
+# compositor takes from outside), both files written, status 0.
+# Usage: wayland.sh PROGRAM
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -28,8 +30,9 @@ for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.1; done
 [ -s "$work/bus" ] || fail "the session bus did not start: $(cat "$work/bus.log")"
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-weston --backend=headless-backend.so --use-pixman --socket=wayland-test --idle-time=0 \
-    --log="$work/weston.log" &
+# --debug lets weston-debug read the scene graph, windows and their app ids.
+weston --backend=headless-backend.so --use-pixman --socket=wayland-test --idle-time=0 --debug \
+    --log="$work/weston.log" 2>"$work/weston.stderr" &
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-test" ] || fail "weston did not start: $(cat "$work/weston.log")"
@@ -40,6 +43,15 @@ cd "$work/folder"
 env -u DISPLAY -u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-test \
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" 2>"$work/program.log" &
 app=$!
+window=
+for _ in $(seq 100); do
+    window=$(WAYLAND_DISPLAY=wayland-test timeout 5 weston-debug scene-graph 2>/dev/null |
+        grep -o "top-level window '.*' of [^,]*" || true)
+    [ -z "$window" ] || break
+    sleep 0.1
+done
+[ "$window" == "top-level window 'MTX-472L Action DVR Setup Ver1.0' of org.actiondvr.setup" ] ||
+    fail "the compositor shows: ${window:-no window}"
 /usr/bin/python3 "$here/../support/press_button.py" "$(basename "$program")" "Create configuration file" ||
     fail "$(cat "$work/program.log")"
 timeout 20 tail --pid="$app" -f /dev/null || fail "the program did not end after Create"
@@ -51,4 +63,4 @@ app=
 [ "$(cat "Save Config.txt")" == $'MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1' ] ||
     fail "Save Config.txt holds: $(od -c "Save Config.txt")"
 grep -q $'^DateTime=[0-9-]*@[0-9:]*\r$' setting.txt || fail "setting.txt holds: $(od -c setting.txt)"
-echo "PASS: on Wayland, Create pressed through AT-SPI wrote both files, status 0"
+echo "PASS: on Wayland, the window is known by the desktop entry's name; Create pressed through AT-SPI wrote both files, status 0"
