@@ -279,26 +279,26 @@ private Q_SLOTS:
     void folderNameFitsOneLine_data()
     {
         QTest::addColumn<QByteArray>("folderName");
-        QTest::addColumn<QString>("ending");
-        QTest::newRow("line break") << QByteArray("card\nBoth files were saved")
-                                    << u"card\ufffdBoth files were saved: Is a directory"_s;
+        QTest::addColumn<bool>("shortened");
+        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << false;
+        // Its first 60 characters and its last 140, which tell the folder.
         QTest::newRow("thousands of characters")
             << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z')
-            << QString(100, u'z') + u": Is a directory"_s;
+            << true;
     }
     void folderNameFitsOneLine()
     {
         QFETCH(QByteArray, folderName);
-        QFETCH(QString, ending);
+        QFETCH(bool, shortened);
         QTemporaryDir root;
         const QString path = root.filePath(QFile::decodeName(folderName));
         QVERIFY(QDir().mkpath(path + u'/' + setting));
         const QStringList sentences =
             toldOfSaving(testsupport::openFolder(path), newSetting, newSaved);
         QCOMPARE(sentences.size(), 2);
-        QVERIFY2(!sentences[0].contains(u'\n') && sentences[0].size() < 300 &&
-                     sentences[0].endsWith(ending),
-                 qPrintable(sentences[0]));
+        const QString shown = shortened ? path.left(60) + u'\u2026' + path.right(140)
+                                        : QString(path).replace(u'\n', u'\ufffd');
+        QCOMPARE(sentences[0], u"Could not save setting.txt in %1: Is a directory"_s.arg(shown));
     }
 
     // A save waits for another save into the folder to end, so the two never
