@@ -21,7 +21,6 @@
 
 #include <cmath>
 
-using testsupport::answerFolderChooser;
 using testsupport::designCaption;
 using testsupport::march5th;
 using testsupport::readFile;
@@ -395,7 +394,10 @@ private Q_SLOTS:
     void folderLineFitsWhateverTheName()
     {
         QTemporaryDir parent;
+        QString folder;
         Session session;
+        // In the chooser's place, which costs a folder listing each time.
+        session.chooser = [&folder](QWidget *, const QString &) { return folder; };
         session.start();
         auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
         auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
@@ -405,9 +407,8 @@ private Q_SLOTS:
             for (int i = 0; i < 6; ++i)
                 name += letters[(i * 7 + variant * 13 + i * variant) % letters.size()];
             name += u'/' + QString(60 + variant / 2, u'l') + u"/card";
-            const QString folder = parent.filePath(name);
+            folder = parent.filePath(name);
             QVERIFY(QDir().mkpath(folder));
-            answerFolderChooser(folder);
             QTest::keyClick(change, Qt::Key_Space);
             QCOMPARE(line->toolTip(), QDir::toNativeSeparators(folder));
             QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
