@@ -271,6 +271,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
     connect(m_changeFolder, &QPushButton::clicked, this,
             guarded(&TForm1::changeFolderClick, m_changeFolder));
+    // Return right after the start creates the file: the first of the tab
+    // chain would have the focus anyway, but not if the order ever changed.
     Button1->setFocus();
 
     guarded(&TForm1::FormCreate, this)();
