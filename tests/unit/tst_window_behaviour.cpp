@@ -45,6 +45,13 @@ qint64 residentBytes()
 } // namespace
 #endif
 
+namespace {
+
+// The buttons checked when no selection is restored.
+const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
+
+} // namespace
+
 class WindowBehaviour : public QObject
 {
     Q_OBJECT
@@ -58,7 +65,6 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("checked");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("errors");
-        const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
         QTest::newRow("no saved file")
             << QByteArray("<none>") << defaults << designCaption << QStringList();
         QTest::newRow("saved selection")
@@ -124,8 +130,7 @@ private Q_SLOTS:
                             "DateTime=2024-03-05@14:07:09"));
         QCOMPARE(readFile(session.fileIn(saved)),
                  QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
-        QCOMPARE(session.checked(),
-                 (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
+        QCOMPARE(session.checked(), defaults);
         QVERIFY(!form.isVisible());
     }
 
@@ -143,7 +148,6 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("errors");
         const QByteArray none("<none>");
         const QByteArray card("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
-        const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
         const QStringList cards{"RadioButton20", "RadioButton25", "RadioButton22"};
         const QString restored = QStringLiteral("Action DVR Setup Ver1.0");
         QTest::newRow("card with a saved selection")
@@ -407,8 +411,7 @@ private Q_SLOTS:
         Session session(nullptr, qEnvironmentVariable("RESTORE_FOLDER", rootFolder.path()));
         TForm1 &form = session.start();
         QCOMPARE(session.errors, QStringList{"Cannot open file Save Config.txt."});
-        QCOMPARE(session.checked(),
-                 (QStringList{"RadioButton19", "RadioButton23", "RadioButton21"}));
+        QCOMPARE(session.checked(), defaults);
         QCOMPARE(form.windowHandle()->title(), designCaption);
     }
 
