@@ -6,17 +6,24 @@
 
 #include <functional>
 
-#ifndef Q_OS_UNIX
+#ifdef Q_OS_UNIX
+#include <cstdint>
+#include <utility>
+
+#include <sys/types.h>
+#else
 #include <QDir>
 #endif
 
 namespace config {
 
-// The folder that the two files live in, opened once when the utility starts.
-// Reading and saving work relative to this one handle, so no path is rebuilt
-// as text: a folder whose name is not valid UTF-8, or too long for a path,
-// works like any other, and the files always land where the selection was
-// read from.
+// The folder that the two files live in. Each job (reading the saved
+// selection, one save) works relative to one handle, so no path is rebuilt
+// as text within it and nothing can be swapped in meanwhile: a folder whose
+// name is not valid UTF-8 works like any other. Between two jobs the folder is
+// held by its real path only, so that a card can be ejected while the window
+// is open, and the next job goes to the folder that path denotes then: a card
+// pulled out and put back is written, not the one that went away.
 class Folder
 {
 public:
@@ -26,22 +33,37 @@ public:
     // chosen by the user, as if the program had been started in it.
     static Folder open(const QByteArray &path);
 
+    // The folder that its real path denotes now, opened for the next job. The
+    // path is followed through no symbolic link: one that another user puts
+    // in its way later cannot turn a save elsewhere than the window shows. A
+    // folder without a usable path (removed before the start, or deeper than
+    // a path can reach) stays the one that was opened.
+    Folder reopened() const;
+    // Closes the folder where reopened() can find it again by its path.
+    void letGo();
+    // Whether other is the very directory this one was when opened, not only
+    // one of the same name.
+    bool isSameDirectoryAs(const Folder &other) const;
+
     Folder(Folder &&other) noexcept;
     Folder &operator=(Folder &&other) noexcept;
     Folder(const Folder &) = delete;
     Folder &operator=(const Folder &) = delete;
     ~Folder();
 
-    // The folder's path, whole, for the window: undecodable bytes and control
+    // The folder's real path, whole, for the window, as resolved from what
+    // was opened (no ".." or link in it): undecodable bytes and control
     // characters are replaced here, and only here.
     const QString &wholeName() const { return m_wholeName; }
     // The same, shortened to fit one line of a message.
     QString displayName() const;
 
-    // False when the folder could not be opened; openFailure() then says why,
-    // in the system's own words.
+    // False when the folder could not be opened, or has been let go;
+    // openFailure() then says why it could not, in the system's own words,
+    // and isMissing() whether nothing is at its path.
     bool isOpen() const;
     QString openFailure() const;
+    bool isMissing() const;
 
     // Held while the two files are saved, so that two copies of the utility
     // saving into one folder cannot mix their files. A folder that cannot be
@@ -108,9 +130,23 @@ private:
 
     QString m_wholeName;
 #ifdef Q_OS_UNIX
+    struct Identity {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::pair<std::int64_t, std::uint32_t> born{};
+        bool operator==(const Identity &) const = default;
+    };
+    static Identity identityOf(int handle);
+    static Folder openHandle(const QByteArray &path, bool noLinks);
+    void takeRealPath();
+
+    // Empty where the folder has no path that leads back to it: then the
+    // handle is kept for as long as the window lives.
+    QByteArray m_realPath;
     int m_handle = -1;
     int m_openError = 0;
     bool m_canSync = false;
+    Identity m_identity;
 #else
     QDir m_dir;
 #endif

@@ -17,6 +17,29 @@ Folder Folder::current()
     return open(QByteArrayLiteral("."));
 }
 
+// A folder is found by its name at every step here, so the next job always
+// goes to the one that the name denotes then.
+Folder Folder::reopened() const
+{
+    Folder folder;
+    folder.m_dir = m_dir;
+    folder.m_wholeName = m_wholeName;
+    return folder;
+}
+
+void Folder::letGo()
+{}
+
+bool Folder::isSameDirectoryAs(const Folder &) const
+{
+    return true;
+}
+
+bool Folder::isMissing() const
+{
+    return !QFileInfo::exists(m_dir.path());
+}
+
 bool Folder::isOpen() const
 {
     return m_dir.exists() && m_dir.isReadable();

@@ -4,24 +4,69 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#ifdef SYS_openat2
+#include <linux/openat2.h>
+#endif
 
 namespace config {
 
-Folder Folder::open(const QByteArray &path)
+namespace {
+
+// Opens a folder by its path; with noLinks, through no symbolic link at all.
+int openFolder(const QByteArray &path, int flags, bool noLinks)
+{
+#ifdef SYS_openat2
+    if (noLinks) {
+        open_how how = {};
+        how.flags = std::uint64_t(flags);
+        how.resolve = RESOLVE_NO_SYMLINKS;
+        const long handle = ::syscall(SYS_openat2, AT_FDCWD, path.constData(), &how, sizeof how);
+        // Kernels before 5.6, and some sandboxes, lack it: then the path is
+        // followed as any other program would.
+        if (handle >= 0 || errno != ENOSYS)
+            return int(handle);
+    }
+#else
+    Q_UNUSED(noLinks);
+#endif
+    return ::open(path.constData(), flags);
+}
+
+} // namespace
+
+// A folder removed and made again, or a card mounted again, often gets the
+// very inode, and even the device number, of the one before: its birth time,
+// to the nanosecond, tells them apart where the file system keeps one.
+Folder::Identity Folder::identityOf(int handle)
+{
+    struct statx status;
+    if (::statx(handle, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME,
+                &status) != 0)
+        return {};
+    Identity identity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
+    if (status.stx_mask & STATX_BTIME)
+        identity.born = {status.stx_btime.tv_sec, status.stx_btime.tv_nsec};
+    return identity;
+}
+
+Folder Folder::openHandle(const QByteArray &path, bool noLinks)
 {
     Folder folder;
-    // Messages name the folder as a path from the root, as when started in it.
-    folder.m_wholeName =
-        readable(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(path))));
-    folder.m_handle = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.m_handle = openFolder(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC, noLinks);
     // One that may be listed but not searched cannot be worked in at all.
     if (folder.m_handle >= 0 && ::faccessat(folder.m_handle, ".", X_OK, AT_EACCESS) != 0) {
         ::close(std::exchange(folder.m_handle, -1));
@@ -31,22 +76,99 @@ Folder Folder::open(const QByteArray &path)
 #ifdef O_PATH
     // A drop folder that may be written but not read can still be worked in
     // by name; one that may not even be searched is refused as it is.
-    if (folder.m_handle < 0 && errno == EACCES &&
-        ::faccessat(AT_FDCWD, path.constData(), X_OK, AT_EACCESS) == 0)
-        folder.m_handle = ::open(path.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder.m_handle < 0 && errno == EACCES) {
+        const int held = openFolder(path, O_PATH | O_DIRECTORY | O_CLOEXEC, noLinks);
+        if (held >= 0 && ::faccessat(held, ".", X_OK, AT_EACCESS) == 0)
+            folder.m_handle = held;
+        else if (held >= 0)
+            ::close(held);
+        errno = EACCES;
+    }
 #endif
     if (folder.m_handle < 0)
         folder.m_openError = errno;
+    else
+        folder.m_identity = identityOf(folder.m_handle);
+    return folder;
+}
+
+// The path that the kernel resolved the folder to, with every "..", "." and
+// link gone, counts only where it leads back to the very same folder: not
+// for one that was removed, nor for one deeper than a path can reach.
+void Folder::takeRealPath()
+{
+    m_realPath.clear();
+    if (m_handle < 0)
+        return;
+    QByteArray path(PATH_MAX, Qt::Uninitialized);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_handle);
+    const ssize_t length = ::readlink(self.constData(), path.data(), std::size_t(path.size()));
+    if (length <= 0 || length >= path.size() || path.front() != '/')
+        return;
+    path.truncate(length);
+    const int found = openFolder(path, O_PATH | O_DIRECTORY | O_CLOEXEC, true);
+    const bool same = found >= 0 && identityOf(found) == m_identity;
+    if (found >= 0)
+        ::close(found);
+    if (!same)
+        return;
+    m_realPath = path;
+    m_wholeName = readable(QFile::decodeName(path));
+}
+
+Folder Folder::open(const QByteArray &path)
+{
+    Folder folder = openHandle(path, false);
+    // Messages name the folder as a path from the root, as when started in
+    // it: the real one where it is known.
+    folder.m_wholeName =
+        readable(QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(path))));
+    folder.takeRealPath();
     return folder;
 }
 
 Folder Folder::current()
 {
     Folder folder = open(QByteArrayLiteral("."));
+    if (!folder.m_realPath.isEmpty())
+        return folder;
     const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
     folder.m_wholeName =
         path ? readable(QFile::decodeName(path.get())) : QStringLiteral("the current folder");
     return folder;
+}
+
+Folder Folder::reopened() const
+{
+    if (m_realPath.isEmpty()) {
+        Folder same;
+        same.m_wholeName = m_wholeName;
+        same.m_handle = m_handle < 0 ? -1 : ::fcntl(m_handle, F_DUPFD_CLOEXEC, 0);
+        same.m_openError = same.m_handle < 0 ? (m_handle < 0 ? m_openError : errno) : 0;
+        same.m_canSync = m_canSync;
+        same.m_identity = m_identity;
+        return same;
+    }
+    Folder folder = openHandle(m_realPath, true);
+    folder.m_wholeName = m_wholeName;
+    folder.takeRealPath();
+    return folder;
+}
+
+void Folder::letGo()
+{
+    if (!m_realPath.isEmpty() && m_handle >= 0)
+        ::close(std::exchange(m_handle, -1));
+}
+
+bool Folder::isSameDirectoryAs(const Folder &other) const
+{
+    return m_identity == other.m_identity;
+}
+
+bool Folder::isMissing() const
+{
+    return m_handle < 0 && m_openError == ENOENT;
 }
 
 bool Folder::isOpen() const
@@ -85,16 +207,19 @@ Folder::SavingLock::~SavingLock()
 }
 
 Folder::Folder(Folder &&other) noexcept
-    : m_wholeName(std::move(other.m_wholeName)), m_handle(std::exchange(other.m_handle, -1)),
-      m_openError(other.m_openError), m_canSync(other.m_canSync)
+    : m_wholeName(std::move(other.m_wholeName)), m_realPath(std::move(other.m_realPath)),
+      m_handle(std::exchange(other.m_handle, -1)), m_openError(other.m_openError),
+      m_canSync(other.m_canSync), m_identity(other.m_identity)
 {}
 
 Folder &Folder::operator=(Folder &&other) noexcept
 {
     std::swap(m_wholeName, other.m_wholeName);
+    std::swap(m_realPath, other.m_realPath);
     std::swap(m_handle, other.m_handle);
     std::swap(m_openError, other.m_openError);
     std::swap(m_canSync, other.m_canSync);
+    std::swap(m_identity, other.m_identity);
     return *this;
 }
 

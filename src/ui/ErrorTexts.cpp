@@ -49,6 +49,14 @@ QString folderNotOpenedText(const config::Folder &folder)
     return u"Could not open the folder %1: %2"_s.arg(folder.displayName(), folder.openFailure());
 }
 
+QStringList folderNotReachedText(const config::Folder &folder)
+{
+    if (!folder.isMissing())
+        return {folderNotOpenedText(folder)};
+    return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName()),
+            u"If it is on a memory card, put the card back in and press again"_s};
+}
+
 QString currentExceptionMessage()
 {
     try {

@@ -17,6 +17,10 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
 // Why folder, chosen to save into, cannot be worked in.
 QString folderNotOpenedText(const config::Folder &folder);
 
+// Why a press could not save into folder, which could not be opened again by
+// its name, and what the user can do about it.
+QStringList folderNotReachedText(const config::Folder &folder);
+
 // The message of the exception being handled; call only inside a catch block.
 QString currentExceptionMessage();
 

@@ -276,6 +276,7 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     Button1->setFocus();
 
     guarded(&TForm1::FormCreate, this)();
+    m_folder.letGo();
 }
 
 QRadioButton *TForm1::addRadioButton(QGroupBox *group, const config::OptionButton &button,
@@ -315,6 +316,9 @@ void TForm1::Button1Click(QObject *)
 {
     if (m_saving)
         return;
+    const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
+    if (!openFolderForSaving())
+        return;
     const config::Selection selection = config::checkedSelection(*this);
     saveAndClose(config::settingText(selection, m_clock()), config::savedSelectionText(selection));
 }
@@ -328,6 +332,9 @@ void TForm1::Button3Click(QObject *)
 {
     if (m_saving)
         return;
+    const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
+    if (!openFolderForSaving())
+        return;
     config::checkDefaults(*this);
     saveAndClose(config::defaultSettingText(m_clock()),
                  config::savedSelectionText(config::defaultSelection()));
@@ -338,8 +345,6 @@ void TForm1::Timer1Timer(QObject *)
     Edit1->setText(clockIndent + QString::fromLatin1(config::dateTimeStamp(m_clock())));
 }
 
-// The chosen folder is worked in as if the program had been started there:
-// its saved selection is shown, unless the user has changed the options.
 void TForm1::changeFolderClick(QObject *)
 {
     if (m_saving)
@@ -352,6 +357,14 @@ void TForm1::changeFolderClick(QObject *)
         ui::reportError(m_reportError, {ui::folderNotOpenedText(folder)});
         return;
     }
+    const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
+    workIn(std::move(folder));
+}
+
+// The folder is worked in as if the program had been started there: its
+// saved selection is shown, unless the user has changed the options.
+void TForm1::workIn(config::Folder folder)
+{
     const bool untouched = config::checkedSelection(*this) == m_shownSelection;
     m_folder = std::move(folder);
     showFolder();
@@ -359,6 +372,23 @@ void TForm1::changeFolderClick(QObject *)
         setCaption(designCaption);
         FormCreate(this);
     }
+}
+
+// The folder that the line names is looked up anew at each press: a card
+// pulled out and put back is written, not the one that went away, and where
+// the name now leads to another folder, that one is worked in as if chosen.
+bool TForm1::openFolderForSaving()
+{
+    config::Folder folder = m_folder.reopened();
+    if (!folder.isOpen()) {
+        ui::reportError(m_reportError, ui::folderNotReachedText(folder));
+        return false;
+    }
+    if (folder.isSameDirectoryAs(m_folder))
+        m_folder = std::move(folder);
+    else
+        workIn(std::move(folder));
+    return true;
 }
 
 void TForm1::showFolder()

@@ -80,6 +80,9 @@ private:
 
     QRadioButton *addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                  QRect geometry);
+    void workIn(config::Folder folder);
+    // Opens the folder for a save; false, and said, where it cannot be.
+    bool openFolderForSaving();
     void saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes);
     // Names the folder in the line below the buttons, the writing buttons'
     // tooltips and their accessible descriptions.

@@ -380,14 +380,14 @@ def synced_before_exit(work):
     folder = prepared_folder(work, setting=b"old", saved=None)
     os.chmod(os.path.join(folder, "setting.txt"), 0o600)
     log = os.path.join(work, "strace.log")
-    saved_under_strace(folder, log, "openat,fsync,fdatasync,linkat,rename,renameat,renameat2,exit_group", "sync")
+    saved_under_strace(folder, log, "openat,openat2,fsync,fdatasync,linkat,rename,renameat,renameat2,exit_group", "sync")
 
     # Each temporary file: whether its data was synced, by descriptor and
     # then by the name it was linked in under.
     unnamed, named, folders, made_with = {}, {}, set(), []
     appeared, waiting_for_folder, folder_synced = [], [], []
     for call in open(log):
-        if opened := re.match(r"openat\(.*\)\s+= (\d+)", call):
+        if opened := re.match(r"openat2?\(.*\)\s+= (\d+)", call):
             descriptor = opened.group(1)
             folders.discard(descriptor)
             unnamed.pop(descriptor, None)

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 
 #ifdef Q_OS_LINUX
@@ -226,6 +228,168 @@ private Q_SLOTS:
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
     }
+
+#ifdef Q_OS_LINUX
+    // Between two presses the card is pulled out and put back, or its folder
+    // removed and made again: the press writes where the name leads now, and
+    // shows that folder's saved selection as "Change folder…" would.
+    void pressWritesWhereTheNameLeadsNow_data()
+    {
+        QTest::addColumn<bool>("remount");
+        QTest::addColumn<QByteArray>("putBackSaved");
+        QTest::addColumn<bool>("optionChanged");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray none("<none>");
+        const QByteArray other("MotionSensitivity=1\r\nVideoSize=1\r\nFlicker=1");
+        QTest::newRow("folder made again, empty")
+            << false << none << false
+            << QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
+        QTest::newRow("folder made again with another selection")
+            << false << other << false << other;
+        QTest::newRow("folder made again, an option changed first")
+            << false << other << true
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0");
+        // The card that went away lives on, detached, as long as anything
+        // holds it open: a save into it would reach no card.
+        QTest::newRow("card unmounted lazily and mounted again") << true << other << false << other;
+    }
+    void pressWritesWhereTheNameLeadsNow()
+    {
+        QFETCH(bool, remount);
+        QFETCH(QByteArray, putBackSaved);
+        QFETCH(bool, optionChanged);
+        const QByteArray startSaved("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
+        QTemporaryDir parent;
+        const QString card = parent.filePath(QStringLiteral("CARD"));
+        QVERIFY(QDir().mkdir(card));
+        const auto mountCard = [&] {
+            return !remount || QProcess::execute(QStringLiteral("mount"),
+                                                 {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                                  QStringLiteral("tmpfs"), card}) == 0;
+        };
+        if (!mountCard())
+            QSKIP("mounting a tmpfs was refused here");
+        const auto unmount = qScopeGuard([&] {
+            if (remount)
+                QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-R"), card});
+        });
+        Session session(&startSaved, card);
+        TForm1 &form = session.start();
+        if (optionChanged)
+            QTest::mouseClick(session.find("RadioButton24"), Qt::LeftButton);
+
+        if (remount)
+            QCOMPARE(QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), card}), 0);
+        else
+            QVERIFY(QDir(card).removeRecursively() && QDir().mkdir(card));
+        QVERIFY(mountCard());
+        if (putBackSaved != "<none>")
+            writeFile(session.fileIn(saved), putBackSaved);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors, QStringList());
+        QVERIFY(!form.isVisible());
+        QTEST(readFile(session.fileIn(saved)), "written");
+        QCOMPARE(readFile(session.fileIn(setting)),
+                 readFile(session.fileIn(saved)) +
+                     "\r\nDateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@");
+    }
+
+    // With the card's folder gone, the box says so and what to do; put back,
+    // the next press saves.
+    void missingFolderIsSaidUntilPutBack()
+    {
+        QTemporaryDir parent;
+        const QString card = parent.filePath(QStringLiteral("CARD"));
+        QVERIFY(QDir().mkdir(card));
+        Session session(nullptr, card);
+        TForm1 &form = session.start();
+        QVERIFY(QDir(card).removeRecursively());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors,
+                 QStringList{QStringLiteral("Could not save in %1: the folder is not there.\n"
+                                            "If it is on a memory card, put the card back in "
+                                            "and press again.")
+                                 .arg(card)});
+        QVERIFY(form.isVisible());
+        QVERIFY(QDir().mkdir(card));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(readFile(session.fileIn(saved)),
+                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
+    }
+
+    // Between presses nothing is held open on the card: it can be unmounted,
+    // as an eject does, with the window open, after a start on it, after
+    // choosing it and after a press that failed.
+    void cardUnmountsWhileTheWindowIsOpen()
+    {
+        QTemporaryDir parent;
+        const QString card = parent.filePath(QStringLiteral("CARD"));
+        QVERIFY(QDir().mkdir(card));
+        const auto mount = [&] {
+            return QProcess::execute(QStringLiteral("mount"),
+                                     {QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                                      QStringLiteral("-o"), QStringLiteral("size=64k"),
+                                      QStringLiteral("tmpfs"), card}) == 0;
+        };
+        const auto unmount = [&] {
+            return QProcess::execute(QStringLiteral("umount"), {card}) == 0;
+        };
+        if (!mount())
+            QSKIP("mounting a tmpfs was refused here");
+        const auto cleanUp = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-R"), card});
+        });
+        Session session(nullptr, card);
+        TForm1 &form = session.start();
+        QVERIFY2(unmount(), "the card was busy after the start");
+
+        QVERIFY(mount());
+        answerFolderChooser(card);
+        QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
+        QVERIFY2(unmount(), "the card was busy after it was chosen");
+
+        QVERIFY(mount());
+        testsupport::fillUp(card);
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        QVERIFY(form.isVisible());
+        QVERIFY2(unmount(), "the card was busy after a press that failed");
+    }
+
+    // The folder shown is the one opened, resolved by the kernel: a ".."
+    // after a link leads where the link points, not back where it stands.
+    // A link put in the way afterwards is not followed.
+    void folderShownIsTheFolderWritten()
+    {
+        QTemporaryDir parent;
+        const QString near = parent.filePath(QStringLiteral("near"));
+        const QString far = parent.filePath(QStringLiteral("far"));
+        QVERIFY(QDir().mkpath(near) && QDir().mkpath(far + QStringLiteral("/deep")));
+        QVERIFY(QFile::link(far + QStringLiteral("/deep"), near + QStringLiteral("/lnk")));
+        Session session(nullptr, near + QStringLiteral("/lnk/.."));
+        TForm1 &form = session.start();
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->accessibleDescription(), far);
+        QVERIFY(form.Button1->accessibleDescription().endsWith(far));
+
+        QVERIFY(QDir(parent.path()).rename(QStringLiteral("far"), QStringLiteral("far-moved")));
+        const QString planted = parent.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(planted));
+        QVERIFY(QFile::link(planted, far));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        QVERIFY(form.isVisible());
+        QCOMPARE(QDir(planted).entryList(QDir::Files), QStringList());
+
+        QVERIFY(QFile::remove(far));
+        QVERIFY(QDir(parent.path()).rename(QStringLiteral("far-moved"), QStringLiteral("far")));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(QFile::exists(far + u'/' + saved));
+        QVERIFY(!QFile::exists(near + u'/' + saved));
+    }
+#endif
 
     // Enter or Space right after start presses "Create configuration file".
     void keyRightAfterStartCreatesTheFile_data()
