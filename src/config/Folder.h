@@ -39,9 +39,11 @@ public:
     QString displayName() const;
 
     // False when the folder could not be opened; openFailure() then says why,
-    // in the system's own words.
+    // in the system's own words, and openError() gives the system's code for
+    // it (errno; on Windows, its own error code), or 0 where none is known.
     bool isOpen() const;
     QString openFailure() const;
+    int openError() const;
 
     // Held while the two files are saved, so that two copies of the utility
     // saving into one folder cannot mix their files. A folder that cannot be
@@ -80,14 +82,10 @@ private:
     friend class FileReplacement;
 #ifdef Q_OS_UNIX
     // The handle to work relative to, or -1 when the folder could not be
-    // opened; then openError() tells why.
+    // opened.
     int handle() const
     {
         return m_handle;
-    }
-    int openError() const
-    {
-        return m_openError;
     }
     // False for a folder the user may write but not read: it can be worked in,
     // but not synced.

@@ -349,7 +349,7 @@ void TForm1::changeFolderClick(QObject *)
         return;
     config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
     if (!folder.isOpen()) {
-        ui::reportError(m_reportError, {ui::folderNotOpenedText(folder)});
+        ui::reportError(m_reportError, ui::folderNotOpenedText(folder));
         return;
     }
     const bool untouched = config::checkedSelection(*this) == m_shownSelection;
