@@ -60,9 +60,12 @@ public:
 
     // False when the folder could not be opened, or has been let go;
     // openFailure() then says why it could not, in the system's own words,
-    // and isMissing() whether nothing is at its path.
+    // openError() gives the system's code for it (errno; on Windows, its own
+    // error code), or 0 where none is known, and isMissing() whether nothing
+    // is at its path.
     bool isOpen() const;
     QString openFailure() const;
+    int openError() const;
     bool isMissing() const;
 
     // Held while the two files are saved, so that two copies of the utility
@@ -102,14 +105,10 @@ private:
     friend class FileReplacement;
 #ifdef Q_OS_UNIX
     // The handle to work relative to, or -1 when the folder could not be
-    // opened; then openError() tells why.
+    // opened.
     int handle() const
     {
         return m_handle;
-    }
-    int openError() const
-    {
-        return m_openError;
     }
     // False for a folder the user may write but not read: it can be worked in,
     // but not synced.

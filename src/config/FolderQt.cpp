@@ -2,6 +2,10 @@
 
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace config {
 
 Folder Folder::open(const QByteArray &path)
@@ -51,6 +55,18 @@ QString Folder::openFailure() const
     if (!info.exists())
         return QStringLiteral("No such file or directory");
     return info.isDir() ? QStringLiteral("Permission denied") : QStringLiteral("Not a directory");
+}
+
+int Folder::openError() const
+{
+#ifdef Q_OS_WIN
+    // A card reader's drive without its card is not ready, which Qt does not
+    // tell.
+    if (::GetFileAttributesW(reinterpret_cast<const wchar_t *>(
+            QDir::toNativeSeparators(m_dir.absolutePath()).utf16())) == INVALID_FILE_ATTRIBUTES)
+        return int(::GetLastError());
+#endif
+    return 0;
 }
 
 Folder::Folder(Folder &&other) noexcept = default;

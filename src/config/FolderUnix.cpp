@@ -181,6 +181,11 @@ QString Folder::openFailure() const
     return QString::fromLocal8Bit(std::strerror(m_openError));
 }
 
+int Folder::openError() const
+{
+    return m_openError;
+}
+
 Folder::SavingLock::SavingLock(const Folder &folder, const std::function<void()> &pause)
 {
     // Far longer than another save of ours takes, even on a slow card, and

@@ -23,6 +23,9 @@ struct Replacement {
     };
     Outcome outcome;
     QString reason; // the system's own words, when not plainly saved
+    // The system's code for reason (errno; on Windows, its own error code),
+    // or 0 where none is known: some causes tell the user what to do.
+    int error = 0;
 };
 
 // One file's new content, written and synced under another name in the

@@ -5,13 +5,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -65,9 +65,21 @@ private:
     int m_descriptor;
 };
 
+// The file that a descriptor holds, by a path that reaches it whatever has
+// become of its name.
+QByteArray throughProc(int descriptor)
+{
+    return "/proc/self/fd/" + QByteArray::number(descriptor);
+}
+
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+Replacement failed(Replacement::Outcome outcome, int error)
+{
+    return {outcome, systemReason(error), error};
 }
 
 Replacement notSaved(int folder, int error)
@@ -77,15 +89,18 @@ Replacement notSaved(int folder, int error)
     struct stat status;
     if (::fstat(folder, &status) == 0 && status.st_nlink == 0)
         error = ENOENT;
-    return {Replacement::Outcome::NotSaved, systemReason(error)};
+    return failed(Replacement::Outcome::NotSaved, error);
 }
 
 // A card's FUSE driver (fusefat) refuses a write to a full card as not
-// permitted; the card's free space tells what happened.
+// permitted; there, and only there, the card's free space tells what
+// happened. Anywhere else a full file system says so itself, and any other
+// reason is the true one, full or not.
 int writeError(int folder, int error)
 {
-    struct statvfs space;
-    if (::fstatvfs(folder, &space) == 0 && space.f_bavail == 0)
+    struct statfs space;
+    if (error == EPERM && ::fstatfs(folder, &space) == 0 && space.f_type == FUSE_SUPER_MAGIC &&
+        space.f_bavail == 0)
         return ENOSPC;
     return error;
 }
@@ -123,10 +138,21 @@ QByteArray freshTemporaryName(const char *fileName)
 }
 
 // What a kill left behind: the folder is locked, so no other save of ours is
-// under way. A folder that may not be read keeps them.
+// under way. Only the user's own are removed, and root's save also removes
+// those of the folder's owner (a save with sudo makes the files theirs): in
+// a folder shared with others, another user's file is never ours to remove.
+// A folder that may not be read keeps them.
 void removeLeftovers(int folder, const char *fileName)
 {
     const QByteArray prefix = temporaryPrefix(fileName);
+    const uid_t user = ::geteuid();
+    struct stat folderStatus;
+    const bool folderOwnerToo = user == 0 && ::fstat(folder, &folderStatus) == 0;
+    const auto ours = [&](const char *name) {
+        struct stat status;
+        return ::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+               (status.st_uid == user || (folderOwnerToo && status.st_uid == folderStatus.st_uid));
+    };
     const int listing =
         retryInterrupted([&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     DIR *entries = listing < 0 ? nullptr : ::fdopendir(listing);
@@ -136,7 +162,7 @@ void removeLeftovers(int folder, const char *fileName)
         return;
     }
     while (const dirent *entry = ::readdir(entries)) {
-        if (QByteArrayView(entry->d_name).startsWith(prefix))
+        if (QByteArrayView(entry->d_name).startsWith(prefix) && ours(entry->d_name))
             ::unlinkat(folder, entry->d_name, 0);
     }
     ::closedir(entries);
@@ -196,24 +222,30 @@ template <typename Read> bool readWhole(Read read, QByteArray &bytes)
 // gives the group bits back to the ACL's mask; where it cannot be set, the
 // group bits are what its group entry grants, so that the mask never widens
 // them. An ACL the new file took from the folder's default, where the old one
-// had none, is removed: it would grant what the old file did not.
-bool copyExtendedAttributes(int from, int to, mode_t mode)
+// had none, is removed: it would grant what the old file did not. They are
+// read by the old file's path in /proc, which opens nothing; the ACL can be
+// read there even where the file may not be read, its user attributes not.
+bool copyExtendedAttributes(const QByteArray &from, int to, mode_t mode)
 {
     QByteArray names;
-    if (!readWhole([&](char *list, std::size_t size) { return ::flistxattr(from, list, size); },
-                   names))
-        return refused();
+    // Without /proc, nothing of the old file can be read; what the new one
+    // took from the folder still goes.
+    if (!readWhole(
+            [&](char *list, std::size_t size) { return ::listxattr(from.constData(), list, size); },
+            names) &&
+        !refused() && errno != ENOENT)
+        return false;
     for (const QByteArray &name : names.split('\0')) {
         if (name.isEmpty())
             continue;
         QByteArray value;
         if (!readWhole(
                 [&](char *bytes, std::size_t size) {
-                    return ::fgetxattr(from, name.constData(), bytes, size);
+                    return ::getxattr(from.constData(), name.constData(), bytes, size);
                 },
                 value)) {
             // Removed meanwhile, or not the user's to read.
-            if (errno == ENODATA || refused())
+            if (errno == ENODATA || errno == EACCES || refused())
                 continue;
             return false;
         }
@@ -233,33 +265,48 @@ bool copyExtendedAttributes(int from, int to, mode_t mode)
     return true;
 }
 
-// The file that the new one replaces. It hands the new one its owner, group,
-// permissions and extended attributes, and one that the user may not write is
-// left alone, as it would be if written in place. A link there is replaced
-// like any name, so it hands over nothing.
+// The file that the new one replaces, held by its name without being opened:
+// what is learnt of it comes through the hold, so that another user swapping
+// a pipe or a device in at that name can neither make the save open it nor
+// hand over another file's metadata. It hands the new one its owner, group,
+// permissions and extended attributes, and one that the user may not write
+// is left alone, as it would be if written in place. A link there is
+// replaced like any name, so it hands over nothing.
 class OldFile
 {
 public:
-    OldFile(int folder, const char *fileName) : m_folder(folder)
+    OldFile(int folder, const char *fileName)
+        : m_folder(folder), m_fileName(fileName), m_held(retryInterrupted([&] {
+              return ::openat(folder, fileName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+          }))
     {
-        if (::fstatat(folder, fileName, &m_status, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(m_status.st_mode))
-            return;
-        m_regular = true;
-        m_mayBeReplaced = ::faccessat(folder, fileName, W_OK, AT_EACCESS) == 0 || errno != EACCES;
-        // The attributes are read through a descriptor: one of the file that
-        // was looked at, never of what a link or a swap put there.
-        m_readable.emplace(retryInterrupted([&] {
-            return ::openat(folder, fileName,
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        }));
-        struct stat opened;
-        if (!m_readable->valid() || ::fstat(m_readable->get(), &opened) != 0 ||
-            opened.st_dev != m_status.st_dev || opened.st_ino != m_status.st_ino)
-            m_readable.reset();
+        m_named = m_held.valid() && ::fstat(m_held.get(), &m_status) == 0;
+        m_regular = m_named && S_ISREG(m_status.st_mode);
     }
 
-    bool mayBeReplaced() const { return m_mayBeReplaced; }
+    // What was at the name, if anything.
+    const struct stat *status() const { return m_named ? &m_status : nullptr; }
+
+    // Why the rename could not replace the name, as the system would say it,
+    // or 0: known before anything is put in place, it never parts the pair.
+    int refusal() const
+    {
+        if (!m_named)
+            return 0;
+        if (S_ISDIR(m_status.st_mode))
+            return EISDIR;
+        if (m_regular && ::faccessat(m_folder, m_fileName, W_OK, AT_EACCESS) != 0 &&
+            errno == EACCES)
+            return EACCES;
+        // In a sticky folder, only the file's owner, the folder's or root may
+        // replace a name.
+        struct stat folder;
+        const uid_t user = ::geteuid();
+        if (user != 0 && m_status.st_uid != user && ::fstat(m_folder, &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) && folder.st_uid != user)
+            return EPERM;
+        return 0;
+    }
 
     // The old file's permission bits, never its set-id bits; a new file's
     // when there was none.
@@ -282,7 +329,7 @@ public:
         const mode_t mode = groupKept ? this->mode() : this->mode() & ~mode_t(0070);
         if (retryInterrupted([&] { return ::fchmod(file, mode); }) != 0 && !refused())
             return false;
-        return !m_readable || !groupKept || copyExtendedAttributes(m_readable->get(), file, mode);
+        return !groupKept || copyExtendedAttributes(throughProc(m_held.get()), file, mode);
     }
 
 private:
@@ -297,11 +344,37 @@ private:
     }
 
     int m_folder;
+    const char *m_fileName;
+    Descriptor m_held;
     struct stat m_status = {};
+    bool m_named = false;
     bool m_regular = false;
-    bool m_mayBeReplaced = true;
-    std::optional<Descriptor> m_readable;
 };
+
+// Opens what fileName holds, for reading or else for writing, only when it is
+// a regular file: the name is held without opening what it names, and the
+// file checked is opened through the hold, so that another user swapping in
+// a pipe or a device meanwhile never has it opened. Without /proc it cannot
+// be opened this way, and is not opened at all.
+int openRegularFile(int folder, const char *fileName)
+{
+    const Descriptor held(retryInterrupted(
+        [&] { return ::openat(folder, fileName, O_PATH | O_NOFOLLOW | O_CLOEXEC); }));
+    struct stat status;
+    if (!held.valid() || ::fstat(held.get(), &status) != 0)
+        return -1;
+    if (!S_ISREG(status.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    const QByteArray self = throughProc(held.get());
+    const auto reopen = [&](int access) {
+        return retryInterrupted(
+            [&] { return ::open(self.constData(), access | O_NOCTTY | O_CLOEXEC); });
+    };
+    const int descriptor = reopen(O_RDONLY);
+    return descriptor < 0 && errno == EACCES ? reopen(O_WRONLY) : descriptor;
+}
 
 bool prepare(const Descriptor &file, const QByteArray &bytes, const OldFile &old)
 {
@@ -318,7 +391,7 @@ bool linkUnnamed(const Descriptor &file, int folder, const QByteArray &name)
         return true;
     // AT_EMPTY_PATH needs a capability that users lack; the link in /proc is
     // the file itself, held open by this process.
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
+    const QByteArray self = throughProc(file.get());
     return retryInterrupted([&] {
                return ::linkat(AT_FDCWD, self.constData(), folder, name.constData(),
                                AT_SYMLINK_FOLLOW);
@@ -399,21 +472,20 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
 {
     const int handle = folder.handle();
     if (handle < 0) {
-        m_prepared.reason = systemReason(folder.openError());
+        m_prepared = failed(Replacement::Outcome::NotSaved, folder.openError());
         return;
     }
     removeLeftovers(handle, fileName);
-    struct stat named;
-    if (::fstatat(handle, fileName, &named, AT_SYMLINK_NOFOLLOW) == 0) {
-        m_state->named = true;
-        m_state->device = named.st_dev;
-        m_state->inode = named.st_ino;
-    }
-    // The old file is closed again before the rename: held open through it,
+    // The old file is let go again before the rename: held open through it,
     // a FUSE card would keep it as a hidden file instead of replacing it.
     const OldFile old(handle, fileName);
-    if (!old.mayBeReplaced()) {
-        m_prepared = notSaved(handle, EACCES);
+    if (const struct stat *named = old.status()) {
+        m_state->named = true;
+        m_state->device = named->st_dev;
+        m_state->inode = named->st_ino;
+    }
+    if (const int refusal = old.refusal()) {
+        m_prepared = notSaved(handle, refusal);
         return;
     }
     const QByteArray temporaryName = freshTemporaryName(fileName);
@@ -445,7 +517,7 @@ Replacement FileReplacement::putInPlace()
     const int error = errno;
     removeName(handle, std::exchange(m_state->temporaryName, {}));
     if (!m_state->nameIsAsItWas())
-        return {Replacement::Outcome::NotSavedOldMayBeGone, systemReason(error)};
+        return failed(Replacement::Outcome::NotSavedOldMayBeGone, error);
     return notSaved(handle, error);
 }
 
@@ -458,20 +530,11 @@ Replacement FileReplacement::syncFolder() const
     } else {
         // A folder that may be written but not read cannot be opened to be
         // synced; its file system is, through the file just put there.
-        const auto openFile = [&](int access) {
-            return retryInterrupted([&] {
-                return ::openat(folder.handle(), m_state->fileName,
-                                access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-            });
-        };
-        int descriptor = openFile(O_RDONLY);
-        if (descriptor < 0 && errno == EACCES)
-            descriptor = openFile(O_WRONLY);
-        const Descriptor file(descriptor);
+        const Descriptor file(openRegularFile(folder.handle(), m_state->fileName));
         synced = file.valid() ? ::syncfs(file.get()) : -1;
     }
     if (synced != 0)
-        return {Replacement::Outcome::SavedFolderNotSynced, systemReason(errno)};
+        return failed(Replacement::Outcome::SavedFolderNotSynced, errno);
     return {Replacement::Outcome::Saved, {}};
 }
 

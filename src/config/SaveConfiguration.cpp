@@ -21,21 +21,23 @@ SaveOutcome saveConfiguration(const Folder &folder, const QByteArray &settingByt
         outcome.notSaved = replacement;
         return outcome;
     };
-    // Both files are written and synced before either name is replaced, and
-    // then the names are put in place one right after the other: only a kill
-    // between the two renames can leave a selection that the card lacks.
+    // Both files are written and synced, and whatever can be known about
+    // replacing their names is checked, before either name is replaced; then
+    // the names are put in place one right after the other: only a failure
+    // or a kill between the two renames can leave a selection that the card
+    // lacks.
     FileReplacement settingFile(folder, settingFileName, settingBytes);
     if (settingFile.prepared().outcome != Outcome::Saved)
         return notSaved(settingFileName, settingFile.prepared());
     FileReplacement savedFile(folder, savedSelectionFileName, savedSelectionBytes);
+    if (savedFile.prepared().outcome != Outcome::Saved)
+        return notSaved(savedSelectionFileName, savedFile.prepared());
 
     const Replacement settingPut = settingFile.putInPlace();
     if (settingPut.outcome != Outcome::Saved)
         return notSaved(settingFileName, settingPut);
-    const Replacement savedPut = savedFile.prepared().outcome == Outcome::Saved
-                                     ? savedFile.putInPlace()
-                                     : savedFile.prepared();
-    if (savedPut.outcome != Outcome::Saved)
+    outcome.settingSaved = true;
+    if (const Replacement savedPut = savedFile.putInPlace(); savedPut.outcome != Outcome::Saved)
         notSaved(savedSelectionFileName, savedPut);
     outcome.folderSync = (outcome.notSavedFile ? settingFile : savedFile).syncFolder();
     return outcome;

@@ -11,16 +11,18 @@
 
 namespace config {
 
-// What a save did, for the window to word. setting.txt is put in place
-// first, so the first file not saved tells what the folder holds now.
+// What a save did, for the window to word.
 struct SaveOutcome {
     // Another program kept the folder locked for the whole wait: nothing was
     // tried.
     bool heldElsewhere = false;
-    // The first file whose new content did not take its name, or nullptr;
-    // the one after it was not changed.
+    // The first file that could not be saved, or nullptr; the one after it
+    // was not changed.
     const char *notSavedFile = nullptr;
     Replacement notSaved{Replacement::Outcome::Saved, {}};
+    // Whether setting.txt took its new content. Only when the saved selection
+    // fails to take its name right after it are the two files parted.
+    bool settingSaved = false;
     // SavedFolderNotSynced, with the system's reason, when the names that
     // were put in place may not survive a power cut.
     Replacement folderSync{Replacement::Outcome::Saved, {}};
@@ -32,9 +34,10 @@ struct SaveOutcome {
 };
 
 // Saves setting.txt, then the saved selection, but the saved selection only
-// once setting.txt is saved: the next start must never show a selection that
-// the card does not have. While another program holds the folder,
-// pauseWhileWaiting runs between two tries.
+// once setting.txt is saved, and setting.txt only once everything that can
+// fail for the saved selection before its name is replaced has been done: the
+// next start must never show a selection that the card does not have. While another program holds
+// the folder, pauseWhileWaiting runs between two tries.
 SaveOutcome saveConfiguration(
     const Folder &folder, const QByteArray &settingBytes, const QByteArray &savedSelectionBytes,
     const std::function<void()> &pauseWhileWaiting = [] {

@@ -2,7 +2,14 @@
 
 #include "FileTexts.h"
 
+#include <cerrno>
 #include <exception>
+#include <initializer_list>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +21,41 @@ using Outcome = config::Replacement::Outcome;
 const QLatin1StringView setting(config::settingFileName);
 const QLatin1StringView saved(config::savedSelectionFileName);
 
+// What a camera owner can do where the system's code tells the cause; its
+// words stay beside the hint, as the true reason.
+constexpr char16_t lockSwitch[] =
+    u"If it is a memory card, it may be locked: take it out, slide the small switch on its "
+    u"side away from \"Lock\", put it back in and press again";
+constexpr char16_t makeRoom[] =
+    u"The card or disk is full: make room on it by deleting files you no longer need, then "
+    u"press again";
+constexpr char16_t putBack[] =
+    u"The card or drive may have been taken out, or its connection lost: put it back in and "
+    u"press again";
+
+constexpr std::pair<int, const char16_t *> hints[] = {
+#ifdef Q_OS_WIN
+    {ERROR_WRITE_PROTECT, lockSwitch},  {ERROR_DISK_FULL, makeRoom},
+    {ERROR_HANDLE_DISK_FULL, makeRoom}, {ERROR_NOT_READY, putBack},
+    {ERROR_DEV_NOT_EXIST, putBack},
+#else
+    {EROFS, lockSwitch}, {ENOSPC, makeRoom}, {EDQUOT, makeRoom}, {ENOTCONN, putBack},
+    {ENODEV, putBack},   {ENXIO, putBack},   {EIO, putBack},     {ESTALE, putBack},
+#endif
+};
+
+// The hint for the first error whose cause is known, if any.
+QStringList whatToDo(std::initializer_list<int> errors)
+{
+    for (const int error : errors) {
+        for (const auto &[code, hint] : hints) {
+            if (error == code)
+                return {QString::fromUtf16(hint)};
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Folder &folder)
@@ -22,16 +64,18 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
     if (outcome.heldElsewhere)
         return {u"Another program is saving in %1; nothing was changed"_s.arg(folderName)};
     QStringList sentences;
-    const bool settingSaved = outcome.notSavedFile != config::settingFileName;
     if (outcome.notSavedFile) {
         sentences << u"Could not save %1 in %2: %3"_s.arg(QLatin1StringView(outcome.notSavedFile),
                                                           folderName, outcome.notSaved.reason);
         const bool oldMayBeGone = outcome.notSaved.outcome == Outcome::NotSavedOldMayBeGone;
-        if (!settingSaved)
-            sentences << (oldMayBeGone ? u"%1 may be gone from %2; %3 was not changed"_s.arg(
-                                             setting, folderName, saved)
-                                       : u"Nothing was changed: %1 is saved only after %2"_s.arg(
-                                             saved, setting));
+        if (oldMayBeGone && !outcome.settingSaved)
+            sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(setting, folderName,
+                                                                             saved);
+        else if (outcome.notSavedFile == config::settingFileName)
+            sentences << u"Nothing was changed: %1 is saved only after %2"_s.arg(saved, setting);
+        else if (!outcome.settingSaved)
+            sentences << u"Nothing was changed: %1 is saved only together with %2"_s.arg(setting,
+                                                                                         saved);
         else
             sentences << (oldMayBeGone ? u"%1 was saved; %2 may be gone"_s.arg(setting, saved)
                                        : u"%1 was saved; %2 was not changed"_s.arg(setting, saved));
@@ -41,18 +85,21 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
             outcome.notSavedFile ? u"%1 was"_s.arg(setting)
                                  : u"%1 and %2 were"_s.arg(setting, saved),
             folderName, outcome.folderSync.reason);
-    return sentences;
+    return sentences +
+           whatToDo({outcome.notSavedFile ? outcome.notSaved.error : 0, outcome.folderSync.error});
 }
 
-QString folderNotOpenedText(const config::Folder &folder)
+QStringList folderNotOpenedText(const config::Folder &folder)
 {
-    return u"Could not open the folder %1: %2"_s.arg(folder.displayName(), folder.openFailure());
+    return QStringList{u"Could not open the folder %1: %2"_s.arg(folder.displayName(),
+                                                                 folder.openFailure())} +
+           whatToDo({folder.openError()});
 }
 
 QStringList folderNotReachedText(const config::Folder &folder)
 {
     if (!folder.isMissing())
-        return {folderNotOpenedText(folder)};
+        return folderNotOpenedText(folder);
     return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName()),
             u"If it is on a memory card, put the card back in and press again"_s};
 }

@@ -354,7 +354,7 @@ void TForm1::changeFolderClick(QObject *)
         return;
     config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
     if (!folder.isOpen()) {
-        ui::reportError(m_reportError, {ui::folderNotOpenedText(folder)});
+        ui::reportError(m_reportError, ui::folderNotOpenedText(folder));
         return;
     }
     const auto letGo = qScopeGuard([this] { m_folder.letGo(); });

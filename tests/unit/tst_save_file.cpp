@@ -37,6 +37,11 @@ const QByteArray oldSetting("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n
                             "DateTime=2020-01-01@00:00:00");
 const QByteArray oldSaved("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
 const QByteArray precious("the user's own file");
+// What the box tells the user to do, where the cause is known.
+const QString makeRoom = u"The card or disk is full: make room on it by deleting files you no "
+                         u"longer need, then press again"_s;
+const QString putBack = u"The card or drive may have been taken out, or its connection lost: put "
+                        u"it back in and press again"_s;
 
 // What the window says of a save: nothing when both files were saved and
 // synced.
@@ -643,7 +648,8 @@ private Q_SLOTS:
                      QStringLiteral("Could not save setting.txt in %1: No space left on device")
                          .arg(card.path()),
                      QStringLiteral(
-                         "Nothing was changed: Save Config.txt is saved only after setting.txt")}));
+                         "Nothing was changed: Save Config.txt is saved only after setting.txt"),
+                     makeRoom}));
         QCOMPARE(readFile(card.path() + u'/' + setting), oldSetting);
         QCOMPARE(readFile(card.path() + u'/' + saved), oldSaved);
     }
@@ -658,7 +664,8 @@ private Q_SLOTS:
                      (QStringList{u"Could not save setting.txt in %1: Transport endpoint is not "
                                   u"connected"_s.arg(card),
                                   u"setting.txt may be gone from %1; Save Config.txt was not "
-                                  u"changed"_s.arg(card)}));
+                                  u"changed"_s.arg(card),
+                                  putBack}));
             return;
         }
         if (const auto why = testsupport::FuseFatCard::whyUnavailable())
@@ -682,9 +689,10 @@ private Q_SLOTS:
     {
         if (const QString folder = qEnvironmentVariable("UNSYNCABLE"); !folder.isEmpty()) {
             QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
-                     QStringList{
+                     (QStringList{
                          u"setting.txt and Save Config.txt were saved in %1, but the "
-                         u"folder could not be synced to disk: Input/output error"_s.arg(folder)});
+                         u"folder could not be synced to disk: Input/output error"_s.arg(folder),
+                         putBack}));
             return;
         }
         QTemporaryDir folder;
@@ -708,13 +716,15 @@ private Q_SLOTS:
                    QStringLiteral("Could not save setting.txt in %1: No space left on "
                                   "device"),
                    QStringLiteral(
-                       "Nothing was changed: Save Config.txt is saved only after setting.txt")};
+                       "Nothing was changed: Save Config.txt is saved only after setting.txt"),
+                   makeRoom};
         QTest::newRow("room for setting.txt alone")
-            << true << newSetting << QByteArray("<missing>")
-            << QStringList{
-                   QStringLiteral("Could not save Save Config.txt in %1: No space left "
-                                  "on device"),
-                   QStringLiteral("setting.txt was saved; Save Config.txt was not changed")};
+            << true << QByteArray("<missing>") << QByteArray("<missing>")
+            << QStringList{QStringLiteral("Could not save Save Config.txt in %1: No space left "
+                                          "on device"),
+                           QStringLiteral("Nothing was changed: setting.txt is saved only "
+                                          "together with Save Config.txt"),
+                           makeRoom};
     }
     void fullDisk()
     {

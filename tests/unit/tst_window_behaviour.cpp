@@ -662,24 +662,30 @@ private Q_SLOTS:
         writeFile(session.fileIn(setting), oldSetting);
         disk.fill();
         const QString reason = QStringLiteral(": No space left on device.");
+        // What to do about it.
+        const QStringList hint{QStringLiteral("The card or disk is full: make room on it by "
+                                              "deleting files you no longer need, then press "
+                                              "again.")};
 #else
         // Windows keeps a read-only file from being replaced, even by its owner.
         Session session(&oldSaved);
         writeFile(session.fileIn(setting), oldSetting);
         QVERIFY(QFile::setPermissions(session.fileIn(setting), QFile::ReadOwner | QFile::ReadUser));
         const QString reason;
+        const QStringList hint;
 #endif
         TForm1 &form = session.start();
 
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(session.errors.size(), 1);
         const QStringList sentences = session.errors[0].split(u'\n');
-        QCOMPARE(sentences.size(), 2);
+        QCOMPARE(sentences.size(), 2 + hint.size());
         const QString named = QStringLiteral("Could not save setting.txt in %1: ")
                                   .arg(QDir::toNativeSeparators(session.path));
         QVERIFY2(sentences[0].startsWith(named) && sentences[0].endsWith(reason),
                  qPrintable(sentences[0]));
         QVERIFY2(sentences[1].startsWith(u"Nothing was changed"), qPrintable(sentences[1]));
+        QCOMPARE(sentences.mid(2), hint);
         QVERIFY(form.isVisible());
         QCOMPARE(readFile(session.fileIn(setting)), oldSetting);
         QCOMPARE(readFile(session.fileIn(saved)), oldSaved);
