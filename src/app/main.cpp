@@ -36,8 +36,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     ui::setUpApplication();
     try {
+        ui::RemovableVolumes volumes;
         TForm1 Form1(ui::showErrorBox, std::move(folder), &QDateTime::currentDateTime,
-                     ui::chooseFolder);
+                     ui::chooseFolder, volumes);
         Form1.show();
         return app.exec();
     } catch (...) {

@@ -1,40 +1,136 @@
 #include "FolderChooser.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileDialog>
-#include <QStorageInfo>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QListView>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace ui {
 namespace {
 
-// Qt's own chooser lists only the computer and the home folder; a card is
-// mounted under one of these. A native chooser lists the volumes itself.
-bool isMountedByTheUser(const QStorageInfo &volume)
+using namespace Qt::Literals::StringLiterals;
+
+// A volume whose driver hangs (a stopped FUSE daemon, a dying stick) would
+// hang whoever asks it anything.
+constexpr int volumeAnswerMilliseconds = 500;
+
+// Each volume is asked, in a thread of its own, whether it can be entered:
+// one that does not answer in time keeps its thread, never the window, which
+// meanwhile lives on (its clock ticks, it repaints) but takes no input.
+QList<Volume> answering(const QList<Volume> &volumes)
 {
-#ifdef Q_OS_UNIX
-    const QString root = volume.rootPath();
-    return volume.isValid() && volume.isReady() &&
-           (root.startsWith(u"/media/") || root.startsWith(u"/run/media/") ||
-            root.startsWith(u"/mnt/"));
-#else
-    return volume.isValid() && volume.isReady();
-#endif
+    struct Answers {
+        std::mutex mutex;
+        QList<bool> usable;
+        qsizetype pending;
+    };
+    auto answers = std::make_shared<Answers>();
+    answers->usable.fill(false, volumes.size());
+    answers->pending = volumes.size();
+    for (qsizetype i = 0; i < volumes.size(); ++i)
+        std::thread([answers, i, path = volumes[i].path] {
+            const QFileInfo place(path);
+            const bool usable = place.isDir() && place.isExecutable();
+            const std::lock_guard lock(answers->mutex);
+            answers->usable[i] = usable;
+            --answers->pending;
+        }).detach();
+
+    const QDeadlineTimer deadline(volumeAnswerMilliseconds);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        const std::lock_guard lock(answers->mutex);
+        if (answers->pending == 0 || deadline.hasExpired())
+            loop.quit();
+    });
+    poll.start(2);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+
+    QList<Volume> usable;
+    const std::lock_guard lock(answers->mutex);
+    for (qsizetype i = 0; i < volumes.size(); ++i)
+        if (answers->usable[i])
+            usable.append(volumes[i]);
+    return usable;
 }
+
+// Qt's chooser keeps its history, side panel and layout for every Qt program
+// at once (QSettings' "QtProject"): read when one is made, written when it
+// goes. The utility keeps no configuration, so they go where no file can be
+// made, and nothing another program left there is read either.
+void keepNoChooserSettings()
+{
+    static const bool kept = [] {
+        // Not the registry, on Windows.
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+#ifdef Q_OS_WIN
+        // A program file that runs cannot be removed, nor hold a folder.
+        const QString nowhere = QCoreApplication::applicationFilePath();
+#else
+        const QString nowhere = u"/dev/null"_s;
+#endif
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(QSettings::IniFormat, scope, nowhere);
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
+
+// Qt's side panel goes to a place as soon as it becomes current, and then
+// forgets which one is current: the next arrow key would start again from the
+// top, so that only the first place could be reached from the keyboard. Before
+// each key, the place it shows selected becomes current again, quietly.
+class SidePanelKeys : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        QItemSelectionModel *selection =
+            static_cast<QAbstractItemView *>(watched)->selectionModel();
+        const QModelIndexList selected = selection->selectedIndexes();
+        if (!selection->currentIndex().isValid() && !selected.isEmpty()) {
+            const QSignalBlocker quiet(selection);
+            selection->setCurrentIndex(selected.first(), QItemSelectionModel::NoUpdate);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
-QString chooseFolder(QWidget *parent, const QString &start)
+QString chooseFolder(QWidget *parent, const QString &start, const QList<Volume> &volumes)
 {
-    QFileDialog dialog(parent, QStringLiteral("Choose the folder to save into"), start);
+    keepNoChooserSettings();
+    QFileDialog dialog(parent, u"Choose the folder to save into"_s, start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
-    QList<QUrl> places = dialog.sidebarUrls();
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        const QUrl place = QUrl::fromLocalFile(volume.rootPath());
-        if (isMountedByTheUser(volume) && !places.contains(place))
-            places.append(place);
+    // A native chooser lists the volumes itself; Qt's own lists only the
+    // computer and the home folder.
+    if (auto *sidePanel = dialog.findChild<QListView *>(u"sidebar"_s)) {
+        QList<QUrl> places = dialog.sidebarUrls();
+        for (const Volume &volume : answering(volumes))
+            if (const QUrl place = QUrl::fromLocalFile(volume.path); !places.contains(place))
+                places.append(place);
+        dialog.setSidebarUrls(places);
+        sidePanel->installEventFilter(new SidePanelKeys(sidePanel));
+        // Wide enough for the longest name, which it would cut otherwise.
+        sidePanel->setMinimumWidth(sidePanel->sizeHintForColumn(0) + 2 * sidePanel->frameWidth());
     }
-    dialog.setSidebarUrls(places);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

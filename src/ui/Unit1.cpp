@@ -43,6 +43,9 @@ const QSize controlsExtent(857, 561);
 // "Default setting" above it, whose painted face the style draws from its cache.
 const QRect folderLineGeometry(96, 528, 472, 33);
 const QRect changeFolderGeometry(584, 528, 225, 33);
+// The offer of a card put in takes the right end of the folder's line.
+const QRect useCardGeometry(416, 528, 152, 33);
+constexpr int useCardGap = 8;
 constexpr int folderLineFontPixels = 19;
 const QString savesTo = u"Saves to: "_s;
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
@@ -131,28 +134,59 @@ QStringList pathLines(const QString &path)
     return lines;
 }
 
-// The buttons that write say what they do and where the files go, in their
-// tooltip and to a screen reader. Left to itself, the tooltip would break the
-// path at any space or hyphen.
-void nameFolder(QPushButton *button, const QStringList &sentences, const QString &folderPath)
+// A tooltip shows its lines as they are, never as markup, and is broken only
+// where they are: left to itself, it would break a path at any space or hyphen.
+QString plainToolTip(QStringList lines)
 {
-    QStringList lines = sentences + pathLines(folderPath);
-    // A folder's name is never taken for markup.
     for (QString &line : lines)
         line = line.toHtmlEscaped();
-    button->setToolTip(u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s);
+    return u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s;
+}
+
+// The buttons that write say what they do and where the files go, in their
+// tooltip and to a screen reader.
+void nameFolder(QPushButton *button, const QStringList &sentences, const QString &folderPath)
+{
+    button->setToolTip(plainToolTip(sentences + pathLines(folderPath)));
     button->setAccessibleDescription(sentences.join(u' ') + u' ' + folderPath);
 }
 
-// The folder as its user knows it: the home folder is "~".
-QString asUserKnowsIt(const QString &path)
+// The folder in the words of a file manager: a card by its name, the home
+// folder as such, any other by its path alone (no words). Asks nothing of the
+// folder itself.
+QString folderWords(const QString &path, const std::optional<ui::Volume> &volume)
 {
-#ifdef Q_OS_UNIX
-    const QString home = QDir::homePath();
-    if (home != u"/" && (path == home || path.startsWith(home + u'/')))
-        return u'~' + path.sliced(home.size());
-#endif
-    return path;
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (volume) {
+        const QString card = volume->name.isEmpty() ? u"the card"_s : u"the card "_s + volume->name;
+        if (folder == QDir::cleanPath(volume->path))
+            return card;
+        return u"the folder %1 on %2"_s.arg(folder.section(u'/', -1), card);
+    }
+    if (folder == QDir::homePath())
+        return u"your home folder"_s;
+    return {};
+}
+
+// head, path and tail in one line of width pixels: the path shortened in the
+// middle where they do not fit, and everything after "Saves to: " where even
+// a shortened path would not. Advances do not add up at every scale: the
+// whole line is measured, and cut shorter by what still sticks out.
+QString fitted(const QFontMetrics &metrics, int width, const QString &head, const QString &path,
+               const QString &tail)
+{
+    const auto fit = [&](const QString &before, const QString &text, const QString &after) {
+        QString line = before + text + after;
+        for (int room = width - metrics.horizontalAdvance(before + after);
+             metrics.horizontalAdvance(line) > width && room > 0;
+             room -= metrics.horizontalAdvance(line) - width)
+            line = before + metrics.elidedText(text, Qt::ElideMiddle, room) + after;
+        return line;
+    };
+    const QString line = fit(head, path, tail);
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    return fit(savesTo, QString(head + path + tail).sliced(savesTo.size()), QString());
 }
 
 // While another program holds the folder, the window lives on between two
@@ -180,9 +214,10 @@ QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect 
 } // namespace
 
 TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
-               ui::FolderChooser chooseFolder, QWidget *parent)
+               ui::FolderChooser chooseFolder, ui::RemovableVolumes &volumes, QWidget *parent)
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
-      m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder))
+      m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder)), m_volumes(volumes),
+      m_knownVolumes(volumes.list())
 {
     setObjectName(u"Form1"_s);
     setCaption(designCaption);
@@ -271,6 +306,8 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
     connect(m_changeFolder, &QPushButton::clicked, this,
             guarded(&TForm1::changeFolderClick, m_changeFolder));
+    connect(&m_volumes, &ui::RemovableVolumes::changed, this,
+            guarded(&TForm1::volumesChanged, &m_volumes));
     // Return right after the start creates the file: the first of the tab
     // chain would have the focus anyway, but not if the order ever changed.
     Button1->setFocus();
@@ -349,10 +386,14 @@ void TForm1::changeFolderClick(QObject *)
 {
     if (m_saving)
         return;
-    const QString chosen = m_chooseFolder(this, m_folder.wholeName());
-    if (chosen.isEmpty())
-        return;
-    config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
+    const QString chosen = m_chooseFolder(this, m_folder.wholeName(), m_knownVolumes);
+    if (!chosen.isEmpty())
+        takeFolder(chosen);
+}
+
+void TForm1::takeFolder(const QString &path)
+{
+    config::Folder folder = config::Folder::open(QFile::encodeName(path));
     if (!folder.isOpen()) {
         ui::reportError(m_reportError, ui::folderNotOpenedText(folder));
         return;
@@ -391,21 +432,51 @@ bool TForm1::openFolderForSaving()
     return true;
 }
 
+// A card put in while the window is open is offered, never taken: nothing
+// changes until the user takes it. Without one, the window stays as it is.
+void TForm1::volumesChanged(QObject *)
+{
+    const QList<ui::Volume> volumes = m_volumes.list();
+    for (const ui::Volume &volume : volumes)
+        if (!m_knownVolumes.contains(volume))
+            m_offered = volume;
+    if (m_offered && !volumes.contains(*m_offered))
+        m_offered.reset();
+    const bool offerChanges = m_useCard && m_useCard->isVisible() != m_offered.has_value();
+    m_knownVolumes = volumes;
+    if (m_offered || offerChanges)
+        showFolder();
+}
+
+void TForm1::useCardClick(QObject *)
+{
+    if (m_saving || !m_offered)
+        return;
+    takeFolder(m_offered->path);
+    // The next press writes there.
+    if (!m_useCard->isVisible())
+        Button1->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm1::showFolder()
 {
     const QString &path = m_folder.wholeName();
-    const QString shown = asUserKnowsIt(path);
-    const QFontMetrics metrics = m_folderLine->fontMetrics();
-    // Advances do not add up at every scale: the whole line is measured, and
-    // the name cut shorter by what still sticks out.
-    QString line = savesTo + shown;
-    for (int room = m_folderLine->width() - metrics.horizontalAdvance(savesTo);
-         metrics.horizontalAdvance(line) > m_folderLine->width() && room > 0;
-         room -= metrics.horizontalAdvance(line) - m_folderLine->width())
-        line = savesTo + metrics.elidedText(shown, Qt::ElideMiddle, room);
-    m_folderLine->setText(line);
-    m_folderLine->setToolTip(shown);
-    m_folderLine->setAccessibleName(savesTo + shown);
+    const std::optional<ui::Volume> holder = ui::RemovableVolumes::holding(m_knownVolumes, path);
+    if (m_offered && holder == m_offered)
+        m_offered.reset();
+    if (m_offered) {
+        showOffer(*m_offered);
+    } else if (m_useCard) {
+        m_useCard->hide();
+        m_folderLine->setGeometry(folderLineGeometry);
+    }
+    const QString words = folderWords(path, holder);
+    const QString head = words.isEmpty() ? savesTo : savesTo + words + u" ("_s;
+    const QString tail = words.isEmpty() ? QString() : u")"_s;
+    m_folderLine->setText(
+        fitted(m_folderLine->fontMetrics(), m_folderLine->width(), head, path, tail));
+    m_folderLine->setToolTip(plainToolTip(pathLines(path)));
+    m_folderLine->setAccessibleName(head + path + tail);
     m_folderLine->setAccessibleDescription(path);
     nameFolder(Button1,
                {u"Writes this selection to setting.txt and Save Config.txt,"_s,
@@ -415,6 +486,38 @@ void TForm1::showFolder()
                {u"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,"_s,
                 u"without the logo line, and to Save Config.txt, then closes."_s, u"The folder:"_s},
                m_folder.displayName());
+}
+
+// The offer sits below the designed controls, made only when a card comes.
+void TForm1::showOffer(const ui::Volume &card)
+{
+    if (!m_useCard) {
+        m_useCard = addButton(m_folderLine->parentWidget(), "UseCard"_L1, useCardGeometry,
+                              QString(), m_changeFolder->style(), folderLineFontPixels);
+        // Before "Change folder…", as it stands on the screen.
+        setTabOrder(m_useCard, m_changeFolder);
+        connect(m_useCard, &QPushButton::clicked, this, guarded(&TForm1::useCardClick, m_useCard));
+    }
+    const ui::Volume named =
+        ui::RemovableVolumes::holding(m_knownVolumes, card.path).value_or(card);
+    const QString words = folderWords(card.path, named);
+    const QString use = u"Use "_s;
+    const QFontMetrics metrics = m_useCard->fontMetrics();
+    const int room =
+        m_useCard->width() - 2 * metrics.averageCharWidth() - metrics.horizontalAdvance(use);
+    const QString name = named.name.isEmpty() ? QDir::toNativeSeparators(card.path) : named.name;
+    // "&" marks a shortcut on a button; "&&" shows one "&".
+    m_useCard->setText(use +
+                       metrics.elidedText(name, Qt::ElideMiddle, room).replace(u'&', u"&&"_s));
+    m_useCard->setAccessibleName(u"Use "_s + words);
+    const QString native = QDir::toNativeSeparators(card.path);
+    const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
+                                u"Nothing is written before that."_s};
+    m_useCard->setToolTip(plainToolTip(sentences + pathLines(native)));
+    m_useCard->setAccessibleDescription(sentences.join(u' ') + u' ' + native);
+    m_folderLine->setGeometry(folderLineGeometry.adjusted(
+        0, 0, useCardGeometry.left() - useCardGap - folderLineGeometry.right() - 1, 0));
+    m_useCard->show();
 }
 
 // A file that could not be saved keeps the window open, so that the user can

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "Folder.h"
 #include "FolderChooser.h"
+#include "RemovableVolumes.h"
 #include "RestoreSelection.h"
 
 #include <QDateTime>
@@ -29,9 +30,11 @@ public:
 
     // Builds every control, starts the clock and restores the saved selection
     // from folder; errors on the way are shown through reportError. The user
-    // picks another folder through chooseFolder.
+    // picks another folder through chooseFolder, and is offered each of
+    // volumes that is put in while the window is open.
     TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
-           ui::FolderChooser chooseFolder, QWidget *parent = nullptr);
+           ui::FolderChooser chooseFolder, ui::RemovableVolumes &volumes,
+           QWidget *parent = nullptr);
 
     QLabel *Label1;
     QLabel *Image1;
@@ -62,6 +65,9 @@ public:
     void Timer1Timer(QObject *sender);
     // Ours: "Change folder…", which makes another folder the one to save into.
     void changeFolderClick(QObject *sender);
+    // Ours: a volume put in or taken out, and the offer of one put in taken.
+    void volumesChanged(QObject *sender);
+    void useCardClick(QObject *sender);
 
     bool isChecked(const config::OptionButton &button) const override;
     void check(const config::OptionButton &button) override;
@@ -84,15 +90,27 @@ private:
     // Opens the folder for a save; false, and said, where it cannot be.
     bool openFolderForSaving();
     void saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes);
+    // Makes the folder at path the one to save into, as if the program had
+    // been started there.
+    void takeFolder(const QString &path);
     // Names the folder in the line below the buttons, the writing buttons'
-    // tooltips and their accessible descriptions.
+    // tooltips and their accessible descriptions, beside the offer of a card
+    // put in, if one is made.
     void showFolder();
+    void showOffer(const ui::Volume &card);
     void fitOuterBounds();
 
     ui::ErrorReporter m_reportError;
     config::Folder m_folder;
     Clock m_clock;
     ui::FolderChooser m_chooseFolder;
+    ui::RemovableVolumes &m_volumes;
+    // As last seen, so that a new one can be told from those already there.
+    QList<ui::Volume> m_knownVolumes;
+    // The volume last put in while the window is open, until it is taken out
+    // again or the files go there; the button that offers it, made for the first.
+    std::optional<ui::Volume> m_offered;
+    QPushButton *m_useCard = nullptr;
     QScrollArea *m_scrollArea;
     QLabel *m_folderLine;
     QPushButton *m_changeFolder;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <memory>
@@ -38,7 +39,7 @@ struct Session {
                 if (whileReporting)
                     whileReporting();
             },
-            testsupport::openFolder(path), clock, chooser);
+            testsupport::openFolder(path), clock, chooser, removableVolumes);
         form->show();
         form->activateWindow();
         if (!QTest::qWaitForWindowActive(form.get()))
@@ -66,8 +67,24 @@ struct Session {
     std::function<void()> whileReporting;
     TForm1::Clock clock = [] { return march5th; };
     ui::FolderChooser chooser = ui::chooseFolder;
+    // Those put in, in the place of the machine's: none unless a test puts one
+    // in, and then emits removableVolumes.changed().
+    QList<ui::Volume> volumes;
+    ui::RemovableVolumes removableVolumes{[this] { return volumes; }};
     std::unique_ptr<TForm1> form;
 };
+
+// A tooltip's text as the tooltip shows it: rich text rendered, with no
+// breaks between its lines.
+inline QString shownToolTip(const QWidget *widget)
+{
+    const QString tip = widget->toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText().remove(QChar::LineSeparator).remove(u'\n');
+}
 
 // Answers the next folder chooser that opens, as a user would: by choosing
 // folder, or by cancelling when it is empty.

@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTEST(form.windowHandle()->title(), "caption");
         QTEST(session.errors, "errors");
         const QString target = cancel ? session.path : cardFolder.path();
-        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+        QCOMPARE(testsupport::shownToolTip(session.find<QLabel>(QStringLiteral("FolderLine"))),
                  QDir::toNativeSeparators(target));
         QVERIFY(form.Button1->accessibleDescription().endsWith(QDir::toNativeSeparators(target)));
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QTemporaryDir parent;
         QString gone = parent.filePath(QStringLiteral("gone"));
         Session session;
-        session.chooser = [&](QWidget *, const QString &start) {
+        session.chooser = [&](QWidget *, const QString &start, const QList<ui::Volume> &) {
             // The chooser starts where the files go now.
             [&] { QCOMPARE(start, QDir::toNativeSeparators(session.path)); }();
             return gone;
@@ -223,7 +223,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Could not open the folder %1: No such file or "
                                             "directory.")
                                  .arg(QDir::toNativeSeparators(gone))});
-        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->toolTip(),
+        QCOMPARE(testsupport::shownToolTip(session.find<QLabel>(QStringLiteral("FolderLine"))),
                  QDir::toNativeSeparators(session.path));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(readFile(session.fileIn(saved)).size(), 43);

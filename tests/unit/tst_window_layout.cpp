@@ -328,41 +328,80 @@ private Q_SLOTS:
         }
     }
 
-    // The line below the buttons names the folder as its user knows it,
-    // elided in the middle when long and never taken for markup; the tooltip
-    // and the description for a screen reader hold it whole.
+    // The line below the buttons names the folder as a file manager would: a
+    // card by its name, the home folder as such, any other by its path, which
+    // alone is elided in the middle when long. Nothing is taken for markup;
+    // the tooltip and the description for a screen reader hold the path whole.
     void folderLineNamesTheFolder_data()
     {
+        // Under a folder of the test's own: the folder, the card put in
+        // (none where empty), the home folder (none where "<none>").
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<bool>("underHome");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("words");
         QTest::addColumn<bool>("elided");
-        QTest::newRow("short") << "card" << false << false;
+        const QString none = QStringLiteral("<none>");
+        QTest::newRow("short") << "card"
+                               << "" << none << "" << false;
 #ifdef Q_OS_UNIX
-        QTest::newRow("markup") << "<b>card & co" << false << false;
-        QTest::newRow("under the home folder") << "DCIM" << true << false;
+        QTest::newRow("markup") << "<b>card & co"
+                                << "" << none << "" << false;
+        QTest::newRow("image markup") << "<img src=x.png>&amp;"
+                                      << "" << none << "" << false;
+        QTest::newRow("the home folder") << "owner"
+                                         << ""
+                                         << "owner"
+                                         << "your home folder" << false;
+        QTest::newRow("under the home folder") << "owner/DCIM"
+                                               << ""
+                                               << "owner"
+                                               << "" << false;
+        QTest::newRow("a sibling of the home folder") << "owner2/card"
+                                                      << ""
+                                                      << "owner"
+                                                      << "" << false;
+        QTest::newRow("card named in markup")
+            << "<b>C&D</b>"
+            << "<b>C&D</b>" << none << "the card <b>C&D</b>" << false;
 #endif
+        QTest::newRow("a card") << "CARD4"
+                                << "CARD4" << none << "the card CARD4" << false;
+        QTest::newRow("a folder on a card")
+            << "CARD4/DCIM"
+            << "CARD4" << none << "the folder DCIM on the card CARD4" << false;
+        QTest::newRow("a card's name as a folder elsewhere") << "CARD4x/DCIM"
+                                                             << "CARD4" << none << "" << false;
+        QTest::newRow("a long folder on a card")
+            << "CARD4/" + QString(90, u'l') + "/DCIM"
+            << "CARD4" << none << "the folder DCIM on the card CARD4" << true;
         QTest::newRow("long") << QString(5, u'x').repeated(1) + "/" + QString(90, u'l') + "/card"
-                              << false << true;
+                              << "" << none << "" << true;
         // Longer than a message shows it: the tooltip still holds it whole.
         QTest::newRow("longer than a message's line")
-            << (QString(100, u'a') + "/" + QString(100, u'b') + "/" + QString(60, u'c')) << false
-            << true;
+            << (QString(100, u'a') + "/" + QString(100, u'b') + "/" + QString(60, u'c')) << ""
+            << none << "" << true;
     }
     void folderLineNamesTheFolder()
     {
         QFETCH(QString, folder);
-        QFETCH(bool, underHome);
+        QFETCH(QString, card);
+        QFETCH(QString, home);
+        QFETCH(QString, words);
         QFETCH(bool, elided);
         QTemporaryDir parent;
         const QString path = QDir::cleanPath(parent.filePath(folder));
         QVERIFY(QDir().mkpath(path));
         const QByteArray oldHome = qgetenv("HOME");
         const auto restoreHome = qScopeGuard([&] { qputenv("HOME", oldHome); });
-        if (underHome)
-            qputenv("HOME", QFile::encodeName(parent.path()));
-        const QString shown =
-            underHome ? QStringLiteral("~/") + folder : QDir::toNativeSeparators(path);
+        if (home != u"<none>")
+            qputenv("HOME", QFile::encodeName(parent.filePath(home)));
+        const QString native = QDir::toNativeSeparators(path);
+        const QString head = words.isEmpty() ? QString() : words + u" (";
+        const QString tail = words.isEmpty() ? QString() : QStringLiteral(")");
         Session session(nullptr, path);
+        if (!card.isEmpty())
+            session.volumes = {{parent.filePath(card), card}};
         session.start();
         auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
         QCOMPARE(line->textFormat(), Qt::PlainText);
@@ -370,22 +409,25 @@ private Q_SLOTS:
         const QString text = line->text().sliced(10);
         // Where the temporary folders lie deep (Windows), a short name may
         // not fit either.
-        const bool fits = line->fontMetrics().horizontalAdvance(QStringLiteral("Saves to: ") +
-                                                                shown) <= line->width();
+        const bool fits = line->fontMetrics().horizontalAdvance(
+                              QStringLiteral("Saves to: ") + head + native + tail) <= line->width();
         QVERIFY(!(elided && fits));
         if (!fits) {
-            const qsizetype cut = text.indexOf(u'\u2026');
+            QVERIFY2(text.startsWith(head) && text.endsWith(tail), qPrintable(text));
+            const QString shown = text.sliced(head.size(), text.size() - head.size() - tail.size());
+            const qsizetype cut = shown.indexOf(u'\u2026');
             QVERIFY2(cut > 0, qPrintable(text));
-            QVERIFY(shown.startsWith(text.left(cut)));
-            QVERIFY(shown.endsWith(text.sliced(cut + 1)));
+            QVERIFY(native.startsWith(shown.left(cut)));
+            QVERIFY(native.endsWith(shown.sliced(cut + 1)));
         } else {
-            QCOMPARE(text, shown);
+            QCOMPARE(text, head + native + tail);
         }
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
-        QCOMPARE(line->toolTip(), shown);
+        QCOMPARE(testsupport::shownToolTip(line), native);
         const auto *accessible = QAccessible::queryAccessibleInterface(line);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Saves to: ") + shown);
-        QCOMPARE(accessible->text(QAccessible::Description), QDir::toNativeSeparators(path));
+        QCOMPARE(accessible->text(QAccessible::Name),
+                 QStringLiteral("Saves to: ") + head + native + tail);
+        QCOMPARE(accessible->text(QAccessible::Description), native);
     }
 
     // Cut to fit whatever the name's letters, at any scale: what a name is
@@ -397,7 +439,9 @@ private Q_SLOTS:
         QString folder;
         Session session;
         // In the chooser's place, which costs a folder listing each time.
-        session.chooser = [&folder](QWidget *, const QString &) { return folder; };
+        session.chooser = [&folder](QWidget *, const QString &, const QList<ui::Volume> &) {
+            return folder;
+        };
         session.start();
         auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
         auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
@@ -410,7 +454,7 @@ private Q_SLOTS:
             folder = parent.filePath(name);
             QVERIFY(QDir().mkpath(folder));
             QTest::keyClick(change, Qt::Key_Space);
-            QCOMPARE(line->toolTip(), QDir::toNativeSeparators(folder));
+            QCOMPARE(testsupport::shownToolTip(line), QDir::toNativeSeparators(folder));
             QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->width(),
                      qPrintable(line->text()));
         }
