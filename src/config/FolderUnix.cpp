@@ -214,7 +214,7 @@ Folder::SavingLock::~SavingLock()
 Folder::Folder(Folder &&other) noexcept
     : m_wholeName(std::move(other.m_wholeName)), m_realPath(std::move(other.m_realPath)),
       m_handle(std::exchange(other.m_handle, -1)), m_openError(other.m_openError),
-      m_canSync(other.m_canSync), m_identity(other.m_identity)
+      m_canSync(other.m_canSync), m_identity(std::move(other.m_identity))
 {}
 
 Folder &Folder::operator=(Folder &&other) noexcept
