@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -702,6 +703,41 @@ private Q_SLOTS:
                         {u"LD_PRELOAD"_s, faultyIo},
                         {u"FAULTY_IO_KILL_BEFORE_RENAME"_s, QString::number(driver)}}),
                  0);
+    }
+
+    // A folder chosen that cannot be opened is said with the system's words,
+    // and what to do where they tell the cause.
+    void folderNotOpenedSaysWhatToDo_data()
+    {
+        QTest::addColumn<bool>("cardGone");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::newRow("a card whose driver ended, as when pulled out")
+            << true
+            << QStringList{u"Could not open the folder %1: Transport endpoint is not connected"_s,
+                           putBack};
+        QTest::newRow("a folder that is not there")
+            << false << QStringList{u"Could not open the folder %1: No such file or directory"_s};
+    }
+    void folderNotOpenedSaysWhatToDo()
+    {
+        QFETCH(bool, cardGone);
+        QFETCH(QStringList, sentences);
+        std::optional<testsupport::FuseFatCard> card;
+        QTemporaryDir parent;
+        QString path = parent.filePath(u"gone"_s);
+        if (cardGone) {
+            if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+                QSKIP(qPrintable(*why));
+            card.emplace();
+            QVERIFY2(card->mounted(), "fusefat could not mount a FAT32 image");
+            path = card->path();
+            const pid_t driver = card->driver();
+            QVERIFY(driver > 0);
+            QCOMPARE(::kill(driver, SIGKILL), 0);
+            QTRY_VERIFY(!testsupport::openFolder(path).isOpen());
+        }
+        sentences.replaceInStrings(u"%1"_s, path);
+        QCOMPARE(ui::folderNotOpenedText(testsupport::openFolder(path)), sentences);
     }
 
     // Both names are in place, but may not survive a card pulled out: that
