@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <optional>
 #include <thread>
@@ -18,6 +19,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -703,6 +705,49 @@ private Q_SLOTS:
                         {u"LD_PRELOAD"_s, faultyIo},
                         {u"FAULTY_IO_KILL_BEFORE_RENAME"_s, QString::number(driver)}}),
                  0);
+    }
+
+    // Another user swapping a pipe with setting.txt in his own folder, over
+    // and over, never has the save open it: what the old file hands over is
+    // read through a hold on the name that opens nothing.
+    void pipeSwappedInIsNeverOpened()
+    {
+        // On a tmpfs where one may be mounted: a save there is quick, so the
+        // race is run often.
+        const testsupport::SmallDisk disk;
+        const QTemporaryDir onDisk;
+        const QString folder = disk.mounted() ? disk.path() : onDisk.path();
+        writeFile(folder + u'/' + setting, oldSetting);
+        writeFile(folder + u'/' + saved, oldSaved);
+        const QByteArray pipe = QFile::encodeName(folder + u"/pipe");
+        QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const auto closeOpens = qScopeGuard([opens] { ::close(opens); });
+        QVERIFY(::inotify_add_watch(opens, pipe.constData(), IN_OPEN) >= 0);
+        const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        const auto closeHandle = qScopeGuard([handle] { ::close(handle); });
+        std::atomic<bool> saving = true;
+        std::thread swapper([&] {
+            while (saving) {
+                ::renameat2(handle, "setting.txt", handle, "swap", RENAME_EXCHANGE);
+                ::renameat2(handle, "setting.txt", handle, "swap", RENAME_EXCHANGE);
+                // A save that replaced the pipe took it from its name.
+                struct stat swap;
+                if (::fstatat(handle, "swap", &swap, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISFIFO(swap.st_mode)) {
+                    ::linkat(handle, "pipe", handle, "pipe again", 0);
+                    ::renameat(handle, "pipe again", handle, "swap");
+                }
+            }
+        });
+        for (int save = 0; save < 2000; ++save)
+            toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved);
+        saving = false;
+        swapper.join();
+
+        // Not one event: the pipe was never opened.
+        alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+        QCOMPARE(::read(opens, event, sizeof event), ssize_t(-1));
     }
 
     // A folder chosen that cannot be opened is said with the system's words,
