@@ -94,13 +94,14 @@ Replacement notSaved(int folder, int error)
 
 // A card's FUSE driver (fusefat) refuses a write to a full card as not
 // permitted; there, and only there, the card's free space tells what
-// happened. Anywhere else a full file system says so itself, and any other
-// reason is the true one, full or not.
+// happened. It counts no blocks at all and its free clusters as free files,
+// so only a card with neither left is full. Anywhere else a full file system
+// says so itself, and any other reason is the true one, full or not.
 int writeError(int folder, int error)
 {
     struct statfs space;
     if (error == EPERM && ::fstatfs(folder, &space) == 0 && space.f_type == FUSE_SUPER_MAGIC &&
-        space.f_bavail == 0)
+        space.f_bavail == 0 && space.f_ffree == 0)
         return ENOSPC;
     return error;
 }

@@ -122,6 +122,14 @@ public:
     // Takes every block that is left.
     void fill() const { fillUp(m_folder.path()); }
 
+    // As the system does with a card whose file system has errors.
+    bool remountReadOnly() const
+    {
+        return QProcess::execute(
+                   QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_folder.path()}) == 0;
+    }
+
     // Gives back exactly one block, room for one small file.
     void freeOneBlock() const
     {

@@ -11,6 +11,12 @@
 //   FAULTY_IO_NO_ACL=1     setting an ACL fails as on a file system without;
 //   FAULTY_IO_FOLDER_SYNC_FAILS=1
 //                          syncing a folder fails with EIO;
+//   FAULTY_IO_FILE_SYNC_FAILS_AT=N
+//                          the Nth sync of a regular file fails with EIO, as
+//                          on a card that is failing;
+//   FAULTY_IO_WRITE_FAILS=ERRNO
+//                          every write to a regular file (but the standard
+//                          streams) fails with that error;
 //   FAULTY_IO_KILL_BEFORE_RENAME=PID
 //                          the first rename first ends that process (a card's
 //                          FUSE driver, as when the card is pulled out);
@@ -40,6 +46,12 @@ bool enabled(const char *name)
     return value && *value == '1';
 }
 
+long number(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value ? std::atol(value) : 0L;
+}
+
 // Set once a save begins, for FAULTY_IO_KILL_AT.
 bool saving = false;
 
@@ -47,17 +59,11 @@ bool saving = false;
 // The kill, when asked for, comes first.
 bool interrupted()
 {
-    static const long killAt = [] {
-        const char *value = std::getenv("FAULTY_IO_KILL_AT");
-        return value ? std::atol(value) : 0L;
-    }();
+    static const long killAt = number("FAULTY_IO_KILL_AT");
     static long calls = 0;
     if (killAt > 0 && saving && ++calls == killAt)
         ::raise(SIGKILL);
-    static const long milliseconds = [] {
-        const char *value = std::getenv("FAULTY_IO_DELAY_MS");
-        return value ? std::atol(value) : 0L;
-    }();
+    static const long milliseconds = number("FAULTY_IO_DELAY_MS");
     static const bool interrupting = enabled("FAULTY_IO_INTERRUPT");
     static bool nextFails = true;
     if (milliseconds > 0)
@@ -92,8 +98,13 @@ ssize_t write(int descriptor, const void *data, size_t size)
 {
     static const auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
     static const bool shortening = enabled("FAULTY_IO_INTERRUPT");
+    static const int failure = int(number("FAULTY_IO_WRITE_FAILS"));
     if (!isRegularFile(descriptor))
         return next(descriptor, data, size);
+    if (failure != 0 && descriptor > STDERR_FILENO) {
+        errno = failure;
+        return -1;
+    }
     if (interrupted())
         return -1;
     return next(descriptor, data, shortening && size > 5 ? 5 : size);
@@ -144,7 +155,15 @@ int fsync(int descriptor)
         errno = EIO;
         return -1;
     }
-    return interrupted() ? -1 : next(descriptor);
+    if (interrupted())
+        return -1;
+    static const long failAt = number("FAULTY_IO_FILE_SYNC_FAILS_AT");
+    static long fileSyncs = 0;
+    if (failAt > 0 && isRegularFile(descriptor) && ++fileSyncs == failAt) {
+        errno = EIO;
+        return -1;
+    }
+    return next(descriptor);
 }
 
 int fdatasync(int descriptor)

@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 #include "ErrorTexts.h"
+#include "FileTexts.h"
 #include "PlatformError.h"
 
 #include <QAbstractButton>
@@ -8,7 +9,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <new>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+using namespace Qt::StringLiterals;
 
 class ErrorReport : public QObject
 {
@@ -78,6 +86,67 @@ private Q_SLOTS:
             message = ui::currentExceptionMessage();
         }
         QTEST(message, "message");
+    }
+
+    // Beside the system's own words, the box says what to do where the code
+    // tells the cause, for a file not saved and a folder not synced alike.
+    void hintForCause_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("hint");
+        const QString locked = u"If it is a memory card, it may be locked: take it out, slide the "
+                               u"small switch on its side away from \"Lock\", put it back in and "
+                               u"press again"_s;
+        const QString full = u"The card or disk is full: make room on it by deleting files you "
+                             u"no longer need, then press again"_s;
+        const QString gone = u"The card or drive may have been taken out, or its connection "
+                             u"lost: put it back in and press again"_s;
+#ifdef Q_OS_WIN
+        QTest::newRow("write-protected") << int(ERROR_WRITE_PROTECT) << locked;
+        QTest::newRow("disk full") << int(ERROR_DISK_FULL) << full;
+        QTest::newRow("handle disk full") << int(ERROR_HANDLE_DISK_FULL) << full;
+        QTest::newRow("not ready") << int(ERROR_NOT_READY) << gone;
+        QTest::newRow("device gone") << int(ERROR_DEV_NOT_EXIST) << gone;
+        QTest::newRow("access denied") << int(ERROR_ACCESS_DENIED) << QString();
+        QTest::newRow("general failure") << int(ERROR_GEN_FAILURE) << QString();
+#else
+        QTest::newRow("read-only file system") << EROFS << locked;
+        QTest::newRow("no space") << ENOSPC << full;
+        QTest::newRow("quota") << EDQUOT << full;
+        QTest::newRow("FUSE driver gone") << ENOTCONN << gone;
+        QTest::newRow("no such device") << ENODEV << gone;
+        QTest::newRow("no such device or address") << ENXIO << gone;
+        QTest::newRow("input/output error") << EIO << gone;
+        QTest::newRow("stale handle") << ESTALE << gone;
+        QTest::newRow("permission denied") << EACCES << QString();
+        QTest::newRow("not permitted") << EPERM << QString();
+        QTest::newRow("is a directory") << EISDIR << QString();
+#endif
+        QTest::newRow("no code known") << 0 << QString();
+    }
+    void hintForCause()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, hint);
+        using Outcome = config::Replacement::Outcome;
+        const QString words = u"the system's own words"_s;
+        config::SaveOutcome notSaved;
+        notSaved.notSavedFile = config::settingFileName;
+        notSaved.notSaved = {Outcome::NotSaved, words, error};
+        config::SaveOutcome notSynced;
+        notSynced.settingSaved = true;
+        notSynced.folderSync = {Outcome::SavedFolderNotSynced, words, error};
+        const config::Folder folder = config::Folder::current();
+        for (const config::SaveOutcome &outcome : {notSaved, notSynced}) {
+            QStringList sentences = ui::saveOutcomeText(outcome, folder);
+            QVERIFY2(sentences.first().endsWith(u": " + words), qPrintable(sentences.first()));
+            if (hint.isEmpty()) {
+                QCOMPARE(sentences.size(), outcome.notSavedFile ? 2 : 1);
+            } else {
+                QCOMPARE(sentences.size(), outcome.notSavedFile ? 3 : 2);
+                QCOMPARE(sentences.last(), hint);
+            }
+        }
     }
 
     // The box the user meets, read while it is open: markup in a folder's

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
 #include <optional>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -40,6 +43,9 @@ const QByteArray precious("the user's own file");
 // What the box tells the user to do, where the cause is known.
 const QString makeRoom = u"The card or disk is full: make room on it by deleting files you no "
                          u"longer need, then press again"_s;
+const QString lockSwitch = u"If it is a memory card, it may be locked: take it out, slide the "
+                           u"small switch on its side away from \"Lock\", put it back in and "
+                           u"press again"_s;
 const QString putBack = u"The card or drive may have been taken out, or its connection lost: put "
                         u"it back in and press again"_s;
 
@@ -147,6 +153,24 @@ int rerun(const QString &function, const QList<std::pair<QString, QString>> &var
 }
 
 const QString faultyIo = QStringLiteral(FAULTY_IO_LIBRARY);
+
+// What a name holds, file or folder, as the one it is: its inode and bytes.
+QByteArray identityOf(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(name.constData(), &status) != 0)
+        return "<missing>";
+    return QByteArray::number(quint64(status.st_ino)) + ' ' +
+           (S_ISDIR(status.st_mode) ? QByteArray("<folder>") : contentOf(name));
+}
+
+// Every name in a folder, hidden ones too.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
 
 } // namespace
 
@@ -683,6 +707,84 @@ private Q_SLOTS:
                  0);
     }
 
+    // Another user swapping a pipe with setting.txt in his own folder, over
+    // and over, never has the save open it: what the old file hands over is
+    // read through a hold on the name that opens nothing.
+    void pipeSwappedInIsNeverOpened()
+    {
+        // On a tmpfs where one may be mounted: a save there is quick, so the
+        // race is run often.
+        const testsupport::SmallDisk disk;
+        const QTemporaryDir onDisk;
+        const QString folder = disk.mounted() ? disk.path() : onDisk.path();
+        writeFile(folder + u'/' + setting, oldSetting);
+        writeFile(folder + u'/' + saved, oldSaved);
+        const QByteArray pipe = QFile::encodeName(folder + u"/pipe");
+        QCOMPARE(::mkfifo(pipe.constData(), 0666), 0);
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const auto closeOpens = qScopeGuard([opens] { ::close(opens); });
+        QVERIFY(::inotify_add_watch(opens, pipe.constData(), IN_OPEN) >= 0);
+        const int handle = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        const auto closeHandle = qScopeGuard([handle] { ::close(handle); });
+        std::atomic<bool> saving = true;
+        std::thread swapper([&] {
+            while (saving) {
+                ::renameat2(handle, "setting.txt", handle, "swap", RENAME_EXCHANGE);
+                ::renameat2(handle, "setting.txt", handle, "swap", RENAME_EXCHANGE);
+                // A save that replaced the pipe took it from its name.
+                struct stat swap;
+                if (::fstatat(handle, "swap", &swap, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !S_ISFIFO(swap.st_mode)) {
+                    ::linkat(handle, "pipe", handle, "pipe again", 0);
+                    ::renameat(handle, "pipe again", handle, "swap");
+                }
+            }
+        });
+        for (int save = 0; save < 2000; ++save)
+            toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved);
+        saving = false;
+        swapper.join();
+
+        // Not one event: the pipe was never opened.
+        alignas(inotify_event) char event[sizeof(inotify_event) + NAME_MAX + 1];
+        QCOMPARE(::read(opens, event, sizeof event), ssize_t(-1));
+    }
+
+    // A folder chosen that cannot be opened is said with the system's words,
+    // and what to do where they tell the cause.
+    void folderNotOpenedSaysWhatToDo_data()
+    {
+        QTest::addColumn<bool>("cardGone");
+        QTest::addColumn<QStringList>("sentences");
+        QTest::newRow("a card whose driver ended, as when pulled out")
+            << true
+            << QStringList{u"Could not open the folder %1: Transport endpoint is not connected"_s,
+                           putBack};
+        QTest::newRow("a folder that is not there")
+            << false << QStringList{u"Could not open the folder %1: No such file or directory"_s};
+    }
+    void folderNotOpenedSaysWhatToDo()
+    {
+        QFETCH(bool, cardGone);
+        QFETCH(QStringList, sentences);
+        std::optional<testsupport::FuseFatCard> card;
+        QTemporaryDir parent;
+        QString path = parent.filePath(u"gone"_s);
+        if (cardGone) {
+            if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+                QSKIP(qPrintable(*why));
+            card.emplace();
+            QVERIFY2(card->mounted(), "fusefat could not mount a FAT32 image");
+            path = card->path();
+            const pid_t driver = card->driver();
+            QVERIFY(driver > 0);
+            QCOMPARE(::kill(driver, SIGKILL), 0);
+            QTRY_VERIFY(!testsupport::openFolder(path).isOpen());
+        }
+        sentences.replaceInStrings(u"%1"_s, path);
+        QCOMPARE(ui::folderNotOpenedText(testsupport::openFolder(path)), sentences);
+    }
+
     // Both names are in place, but may not survive a card pulled out: that
     // is said, so that the window stays.
     void folderThatCannotBeSyncedIsSaid()
@@ -748,6 +850,194 @@ private Q_SLOTS:
         QTEST(readFile(disk.path() + u'/' + saved), "savedAfter");
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(u".saving"),
                  QStringList());
+    }
+
+    // Whatever can fail for Save Config.txt before its name is replaced fails
+    // before setting.txt's is: then the pair is as it was, the very files.
+    void secondFileThatCannotBeSavedChangesNothing_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("a card with room for one file only")
+            << "room for one"
+            << "No space left on device" << makeRoom;
+        QTest::newRow("Save Config.txt read-only") << "0444"
+                                                   << "Permission denied" << QString();
+        QTest::newRow("Save Config.txt of mode 0000") << "0000"
+                                                      << "Permission denied" << QString();
+        QTest::newRow("Save Config.txt owned by root after a save with sudo")
+            << "root's"
+            << "Permission denied" << QString();
+        QTest::newRow("another user's Save Config.txt in a sticky folder")
+            << "sticky"
+            << "Operation not permitted" << QString();
+        QTest::newRow("a folder at its name") << "folder"
+                                              << "Is a directory" << QString();
+        QTest::newRow("an error as it is synced") << "sync fails"
+                                                  << "Input/output error" << putBack;
+    }
+    void secondFileThatCannotBeSavedChangesNothing()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QFETCH(QString, hint);
+        const auto sentencesFor = [&](const QString &folder) {
+            QStringList sentences{
+                u"Could not save Save Config.txt in %1: %2"_s.arg(folder, reason),
+                u"Nothing was changed: setting.txt is saved only together with Save Config.txt"_s};
+            if (!hint.isEmpty())
+                sentences << hint;
+            return sentences;
+        };
+        if (const QString folder = qEnvironmentVariable("SECOND_FILE_FOLDER"); !folder.isEmpty()) {
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
+                     sentencesFor(folder));
+            return;
+        }
+        const bool asRoot = ::geteuid() == 0;
+        const bool anotherOwner = cause == u"root's" || cause == u"sticky";
+        if (anotherOwner && !asRoot)
+            QSKIP("needs root to give Save Config.txt another owner");
+        std::optional<testsupport::SmallDisk> disk;
+        QTemporaryDir temporary;
+        QString folder = temporary.path();
+        if (cause == u"room for one") {
+            disk.emplace();
+            if (!disk->mounted())
+                QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
+            folder = disk->path();
+        }
+        const QString settingPath = folder + u'/' + setting, savedPath = folder + u'/' + saved;
+        writeFile(settingPath, oldSetting);
+        if (cause == u"folder")
+            QVERIFY(QDir().mkdir(savedPath));
+        else
+            writeFile(savedPath, oldSaved);
+        // The saves that need an unprivileged user are nobody's, in nobody's
+        // folder, or in a shared one with the sticky bit.
+        const bool asNobody = asRoot && (cause.startsWith(u'0') || anotherOwner);
+        const QByteArray folderName = QFile::encodeName(folder);
+        if (asNobody) {
+            QCOMPARE(::chown(folderName.constData(), cause == u"sticky" ? 0 : 65534, 0), 0);
+            QCOMPARE(::chmod(folderName.constData(), cause == u"sticky" ? 01777 : 0755), 0);
+            QCOMPARE(::chown(QFile::encodeName(settingPath).constData(), 65534, 65534), 0);
+            if (!anotherOwner)
+                QCOMPARE(::chown(QFile::encodeName(savedPath).constData(), 65534, 65534), 0);
+        }
+        // Another user's file in a sticky folder may be written, not replaced.
+        const mode_t savedMode = cause == u"0444"     ? 0444
+                                 : cause == u"0000"   ? 0
+                                 : cause == u"root's" ? 0644
+                                                      : 0666;
+        QCOMPARE(::chmod(QFile::encodeName(savedPath).constData(),
+                         cause == u"folder" ? 0755 : savedMode),
+                 0);
+        if (disk) {
+            disk->fill();
+            disk->freeOneBlock();
+        }
+        const QByteArrayList before{identityOf(settingPath), identityOf(savedPath)};
+        const QStringList namesBefore = entriesOf(folder);
+
+        const QByteArray function =
+            "secondFileThatCannotBeSavedChangesNothing:" + QByteArray(QTest::currentDataTag());
+        if (asNobody)
+            QCOMPARE(testsupport::rerunAsNobody(function.constData(), "SECOND_FILE_FOLDER", folder),
+                     std::optional<int>(0));
+        else if (cause == u"sync fails")
+            QCOMPARE(
+                rerun(QString::fromLatin1(function), {{u"SECOND_FILE_FOLDER"_s, folder},
+                                                      {u"LD_PRELOAD"_s, faultyIo},
+                                                      {u"FAULTY_IO_FILE_SYNC_FAILS_AT"_s, u"2"_s}}),
+                0);
+        else
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
+                     sentencesFor(folder));
+        QCOMPARE(identityOf(settingPath), before[0]);
+        QCOMPARE(identityOf(savedPath), before[1]);
+        QCOMPARE(entriesOf(folder), namesBefore);
+    }
+
+    // The reason is the system's own, on a full file system too: only a
+    // card's FUSE driver calls a write to a full card not permitted (above).
+    void trueReasonFullOrNot_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("full") << true << "nothing else"
+                              << "No space left on device" << makeRoom;
+        for (const bool full : {true, false}) {
+            const char *state = full ? "full" : "not full";
+            QTest::addRow("%s, remounted read-only", state)
+                << full << "read-only"
+                << "Read-only file system" << lockSwitch;
+            QTest::addRow("%s, a folder that may not be written", state)
+                << full << "unwritable"
+                << "Permission denied" << QString();
+            QTest::addRow("%s, a write not permitted", state)
+                << full << "not permitted"
+                << "Operation not permitted" << QString();
+        }
+        QTest::newRow("not full, a FUSE card's write not permitted")
+            << false << "card's not permitted"
+            << "Operation not permitted" << QString();
+    }
+    void trueReasonFullOrNot()
+    {
+        QFETCH(bool, full);
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        QFETCH(QString, hint);
+        if (const QString folder = qEnvironmentVariable("TRUE_REASON_FOLDER"); !folder.isEmpty()) {
+            QStringList sentences{
+                u"Could not save setting.txt in %1: %2"_s.arg(folder, reason),
+                u"Nothing was changed: Save Config.txt is saved only after setting.txt"_s};
+            if (!hint.isEmpty())
+                sentences << hint;
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
+                     sentences);
+            return;
+        }
+        const bool onCard = cause.startsWith(u"card's");
+        std::optional<testsupport::SmallDisk> disk;
+        std::optional<testsupport::FuseFatCard> card;
+        QString folder;
+        if (onCard) {
+            if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+                QSKIP(qPrintable(*why));
+            card.emplace();
+            QVERIFY2(card->mounted(), "fusefat could not mount a FAT32 image");
+            folder = card->path();
+        } else {
+            disk.emplace();
+            if (!disk->mounted())
+                QSKIP("mounting a small tmpfs was refused here, so a full disk cannot be made");
+            folder = disk->path() + u"/card";
+            QVERIFY(QDir().mkdir(folder));
+            if (full)
+                disk->fill();
+        }
+        const QByteArray function = "trueReasonFullOrNot:" + QByteArray(QTest::currentDataTag());
+        QList<std::pair<QString, QString>> variables{{u"TRUE_REASON_FOLDER"_s, folder}};
+        if (cause.endsWith(u"not permitted"))
+            variables << std::pair{u"LD_PRELOAD"_s, faultyIo}
+                      << std::pair{u"FAULTY_IO_WRITE_FAILS"_s, QString::number(EPERM)};
+        if (cause == u"read-only")
+            QVERIFY(disk->remountReadOnly());
+        if (cause == u"unwritable") {
+            if (::geteuid() != 0)
+                QSKIP("needs root to mount a file system and save into it as another user");
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+            QCOMPARE(testsupport::rerunAsNobody(function.constData(), "TRUE_REASON_FOLDER", folder),
+                     std::optional<int>(0));
+        } else {
+            QCOMPARE(rerun(QString::fromLatin1(function), variables), 0);
+        }
+        QCOMPARE(entriesOf(folder), QStringList());
     }
 };
 
