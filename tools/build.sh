@@ -5,13 +5,36 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 sanitizers_build_dir="$repo_root/build-sanitizers"
 
-# configure FOLDER [CMAKE_OPTION...]: configures FOLDER once, and again whenever
+# configure FOLDER [-DNAME=VALUE...]: configures FOLDER once, again whenever
 # Debian packages were installed or removed since, so that a folder never
-# remembers a tool that was missing when it was first configured.
+# remembers a tool that was missing when it was first configured, and again
+# whenever an option given is not what its cache holds, so that an option
+# given to an existing folder is never dropped.
 configure() {
     local folder=$1
     shift
-    [ "$folder/Makefile" -nt /var/lib/dpkg/status ] || cmake -S "$repo_root" -B "$folder" "$@"
+    [ "$folder/Makefile" -nt /var/lib/dpkg/status ] && cache_holds "$folder/CMakeCache.txt" "$@" ||
+        cmake -S "$repo_root" -B "$folder" "$@"
+}
+
+# cache_holds CACHE [-DNAME[:TYPE]=VALUE...]: whether CMake's cache file holds
+# each of the values, whatever the type it gives them.
+cache_holds() {
+    local line name option
+    local -A cached=()
+    [ -f "$1" ] || return 1
+    while IFS= read -r line; do
+        case $line in '' | '#'* | '//'*) continue ;; esac
+        name=${line%%=*}
+        cached[${name%%:*}]=${line#*=}
+    done <"$1"
+    shift
+    for option; do
+        option=${option#-D}
+        name=${option%%=*}
+        name=${name%%:*}
+        [[ -v cached[$name] && ${cached[$name]} == "${option#*=}" ]] || return 1
+    done
 }
 
 # build_utility [FOLDER [CMAKE_OPTION...]]: everything, tests included.

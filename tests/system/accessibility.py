@@ -44,9 +44,9 @@ window = find(app, "frame", "MTX-472L Action DVR Setup Ver1.0")
 for name in ("Create configuration file", "Exit", "Default setting", "Change folder\u2026"):
     find(app, "push button", name)
 
-# The line below the buttons: the folder as its user knows it, and whole in
-# its description.
-shown = "Saves to: ~" + folder[len(home):]
+# The line below the buttons: the folder, inside the home folder, by its
+# path, and whole in its description.
+shown = "Saves to: " + folder
 line = find(app, "label", shown)
 if line is not None:
     expect(line.description == folder,

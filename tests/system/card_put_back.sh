@@ -23,8 +23,14 @@ mkdir "$card" "$work/elsewhere"
 trap 'fusermount -uz "$card" 2>/dev/null || true; stop_x_session' EXIT
 truncate -s 40M "$work/card.img"
 mkfs.vfat -F 32 -n CARD4 "$work/card.img" >/dev/null
-mount_card() { fusefat -o rw+ "$work/card.img" "$card"; }
-card_driver() { pgrep -f -- "$work/card.img"; }
+# mount_card: the card's driver in the foreground of a job of ours, whose
+# process is $driver; returns once the card is mounted.
+mount_card() {
+    fusefat -f -o rw+ "$work/card.img" "$card" &
+    driver=$!
+    for _ in $(seq 100); do mountpoint -q "$card" && return; sleep 0.1; done
+    fail "the card could not be mounted"
+}
 old=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
 
 # start_on_card: the program started on the card from another folder, as a
@@ -65,7 +71,7 @@ echo "PASS: the card unmounts while the window is open; put back, a press writes
 
 rm "$card/setting.txt"
 start_on_card
-kill -KILL "$(card_driver)"
+kill -KILL "$driver"
 press_create
 box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Action-dvr-setup$' | head -1) && [ -n "$box" ] ||
     fail "no error box said that the card is gone"

@@ -5,8 +5,13 @@ middle of a save, the syncs before exit, every kind of saved file and one
 swapped under the starting program. Each case ends with what the user sees and
 the bytes on disk.
 
-Usage: faults.py PROGRAM FAULTY_IO_LIBRARY"""
+A case is a function of its work folder alone, and runs alone, on an X server
+and in folders of its own, so that the cases can run side by side; CMake makes
+each one a test of its own.
+
+Usage: faults.py PROGRAM FAULTY_IO_LIBRARY CASE"""
 import ctypes
+import inspect
 import os
 import re
 import resource
@@ -20,7 +25,7 @@ import time
 
 from xvfb import start_xvfb
 
-PROGRAM, FAULTY_IO = sys.argv[1], sys.argv[2]
+PROGRAM, FAULTY_IO, CASE = sys.argv[1:4]
 MAIN_CAPTION = "MTX-472L Action DVR Setup Ver1.0"
 RESTORED_CAPTION = "Action DVR Setup Ver1.0"
 ERROR_TITLE = "action-dvr-setup"
@@ -32,6 +37,9 @@ DEFAULT_SAVED = b"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"
 DEFAULT_SETTING = re.compile(
     rb"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
     rb"DateTime=\d{4}-\d\d-\d\d@\d\d:\d\d:\d\d\Z")
+
+# What the program reads of a saved file at most, whatever its size.
+READ_LIMIT = 64 << 10
 
 failures = []
 
@@ -107,18 +115,22 @@ def prepared_folder(parent, setting=OLD_SETTING, saved=OLD_SAVED):
 
 
 def error_box_keeps_window(process, key_path, what):
-    """Presses the keys, expects the error box over a window that stays."""
+    """Presses the keys, expects the error box over a window that stays.
+    Returns the seconds from the keys to the box."""
     main = wait_for_window(RESTORED_CAPTION) or wait_for_window(MAIN_CAPTION)
     if not check(main, f"{what}: the window did not appear"):
-        return
+        return None
     press(main, *key_path)
+    pressed = time.monotonic()
     box = wait_for_window(ERROR_TITLE)
+    took = time.monotonic() - pressed
     check(box, f"{what}: no error box")
     check(process.poll() is None, f"{what}: the program ended")
     check(wait_for_window(RESTORED_CAPTION, timeout=1), f"{what}: the window did not stay")
     if box:
         press(box, "Return")
         check(not wait_for_window(ERROR_TITLE, timeout=0.3), f"{what}: the error box stayed")
+    return took
 
 
 def old_files_kept(folder, what, others=()):
@@ -137,7 +149,8 @@ def lacks_root(why):
 def full_disk(work):
     print("full disk")
     mount_point = tempfile.mkdtemp(dir=work)
-    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", mount_point],
+    # Named after its case, so that it tells whose it is among other mounts.
+    if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "faults-full-disk", mount_point],
                       stderr=subprocess.DEVNULL).returncode != 0:
         print("  SKIP: mounting a small tmpfs was refused here, so a full disk cannot be made")
         return
@@ -264,11 +277,11 @@ def lock_held_elsewhere(work):
                                   text=True, start_new_session=True)
         holder.stdout.readline()
         process = start(folder)
-        began = time.monotonic()
-        error_box_keeps_window(process, ["Return"], what)
-        took = time.monotonic() - began
-        print(f"  {what}: said and dismissed after {took:.1f} s")
-        check(took < 6, f"{what}: the error box took {took:.1f} s")
+        # From the press, so that a start slowed down by a busy machine does not count.
+        took = error_box_keeps_window(process, ["Return"], what)
+        if took is not None:
+            print(f"  {what}: said {took:.1f} s after the press")
+            check(took < 6, f"{what}: the error box took {took:.1f} s")
         stop(process)
         os.killpg(holder.pid, signal.SIGKILL)
         holder.wait()
@@ -445,11 +458,6 @@ def drop_folder_synced(work):
 
 def any_saved_file(work):
     print("any saved file")
-    big = os.path.join(work, "no-line-break")
-    with open(big, "wb") as file:
-        block = b"x" * (1 << 20)
-        for _ in range(300):
-            file.write(block)
     good = b"MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0\r\n"
     # The first two are the measures: a small file that restores, and one that
     # lacks a line, whose error box costs what the machine's fonts cost.
@@ -462,7 +470,8 @@ def any_saved_file(work):
         "link to /dev/urandom": lambda path: os.symlink("/dev/urandom", path),
         "link to a terminal": lambda path: os.symlink("/dev/tty", path),
         "dangling link": lambda path: os.symlink("/nowhere/at/all", path),
-        "300 MB, no line break": lambda path: os.link(big, path),
+        "past the read limit, no line break":
+            lambda path: open(path, "wb").write(b"x" * (READ_LIMIT + (32 << 10))),
         "4 GiB after three good lines": lambda path: (open(path, "wb").write(good), os.truncate(path, 4 << 30)),
         "random bytes": lambda path: open(path, "wb").write(os.urandom(1 << 20)),
         "NULs": lambda path: open(path, "wb").write(bytes(1 << 20)),
@@ -492,7 +501,7 @@ def any_saved_file(work):
             check(error_box == (name == "two lines"), f"{name}: the error box came or did not come")
         check(seconds < max(2.0, 3 * baseline[0]), f"{name}: the window took {seconds:.2f} s")
         check(peak_kib < baseline[1] + 8 * 1024, f"{name}: peak memory {peak_kib} KiB")
-        check(read_bytes < baseline[2] + 256 * 1024, f"{name}: read {read_bytes} bytes")
+        check(read_bytes < baseline[2] + READ_LIMIT + (16 << 10), f"{name}: read {read_bytes} bytes")
         shutil.rmtree(folder)
 
 
@@ -525,21 +534,21 @@ def swapped_saved_file(work):
 
 
 def main():
-    work = tempfile.mkdtemp()
+    case = globals().get(CASE)
+    if not (callable(case) and list(inspect.signature(case).parameters) == ["work"]):
+        sys.exit(f"faults.py: no case named {CASE}")
+    work = tempfile.mkdtemp(prefix=f"faults-{CASE}-")
     os.chmod(work, 0o755)
     server = start_xvfb()
     try:
-        for case in (full_disk, unwritable_folder, file_size_limit, planted_links, secret_behind_a_link,
-                     lock_held_elsewhere, killed_while_saving, killed_at_each_step,
-                     synced_before_exit, drop_folder_synced, any_saved_file, swapped_saved_file):
-            case(work)
+        case(work)
     finally:
         server.terminate()
         shutil.rmtree(work, ignore_errors=True)
     if failures:
         print(f"{len(failures)} failures")
         sys.exit(1)
-    print("PASS: every fault and every kind of saved file")
+    print(f"PASS: {CASE}")
 
 
 main()

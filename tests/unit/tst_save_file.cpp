@@ -308,18 +308,26 @@ private Q_SLOTS:
     void folderNameFitsOneLine_data()
     {
         QTest::addColumn<QByteArray>("folderName");
+        // The whole path's length, made up by the folder's name; 0: as it comes.
+        QTest::addColumn<int>("pathLength");
         QTest::addColumn<bool>("shortened");
-        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << false;
+        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << 0 << false;
         // Its first 60 characters and its last 140, which tell the folder.
         QTest::newRow("thousands of characters")
-            << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z')
+            << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z') << 0
             << true;
+        // Shortened, it would be as long.
+        QTest::newRow("201 characters") << QByteArray() << 201 << false;
+        QTest::newRow("202 characters") << QByteArray() << 202 << true;
     }
     void folderNameFitsOneLine()
     {
         QFETCH(QByteArray, folderName);
+        QFETCH(int, pathLength);
         QFETCH(bool, shortened);
         QTemporaryDir root;
+        if (pathLength > 0)
+            folderName = QByteArray(pathLength - root.path().size() - 1, 'x');
         const QString path = root.filePath(QFile::decodeName(folderName));
         QVERIFY(QDir().mkpath(path + u'/' + setting));
         const QStringList sentences =

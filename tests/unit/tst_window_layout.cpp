@@ -282,26 +282,38 @@ private Q_SLOTS:
     }
 
     // Both buttons that write name the folder as it is, markup and all. The
-    // tooltip breaks its path only after a separator, however narrow it is laid out.
+    // tooltip breaks its path only after a separator, however narrow it is
+    // laid out, and only a path longer than a line of 60 characters.
     void writingButtonsNameTheFolder_data()
     {
         QTest::addColumn<QString>("folder");
+        // The whole path's length, made up by the folder's name; 0: as it comes.
+        QTest::addColumn<int>("pathLength");
         QTest::addColumn<bool>("broken");
 #ifdef Q_OS_WIN
         // Windows allows no "<" or ">" in a name, but an entity shows as much.
-        QTest::newRow("markup") << "card &amp; co" << false;
+        QTest::newRow("markup") << "card &amp; co" << 0 << false;
 #else
-        QTest::newRow("markup") << "<b>card & co" << false;
+        QTest::newRow("markup") << "<b>card & co" << 0 << false;
 #endif
         QTest::newRow("spaces and hyphens")
-            << "My Card/DCIM photos 2024/sub-folder-name/a name - with spaces" << true;
-        QTest::newRow("name longer than a line") << QString(70, u'n') + "/DCIM" << true;
+            << "My Card/DCIM photos 2024/sub-folder-name/a name - with spaces" << 0 << true;
+        QTest::newRow("name longer than a line") << QString(70, u'n') + "/DCIM" << 0 << true;
+        QTest::newRow("path of exactly a line") << QString() << 60 << false;
+        QTest::newRow("path one longer than a line") << QString() << 61 << true;
     }
     void writingButtonsNameTheFolder()
     {
         QFETCH(QString, folder);
+        QFETCH(int, pathLength);
         QFETCH(bool, broken);
         QTemporaryDir parent;
+        if (pathLength > 0) {
+            const qsizetype room = pathLength - parent.path().size() - 1;
+            if (room < 1)
+                QSKIP("The temporary folder's path leaves no room for this length");
+            folder = QString(room, u'n');
+        }
         const QString path = parent.filePath(folder);
         QVERIFY(QDir().mkpath(path));
         Session session(nullptr, path);
