@@ -4,17 +4,17 @@
 
 namespace config {
 
-Folder Folder::open(const QByteArray &path)
+Folder Folder::open(const QString &path)
 {
     Folder folder;
-    folder.m_dir = QDir(QFile::decodeName(path));
+    folder.m_dir = QDir(path);
     folder.m_wholeName = readable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
     return folder;
 }
 
 Folder Folder::current()
 {
-    return open(QByteArrayLiteral("."));
+    return open(QStringLiteral("."));
 }
 
 bool Folder::isOpen() const

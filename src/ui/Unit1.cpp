@@ -347,7 +347,7 @@ void TForm1::changeFolderClick(QObject *)
     const QString chosen = m_chooseFolder(this, m_folder.wholeName());
     if (chosen.isEmpty())
         return;
-    config::Folder folder = config::Folder::open(QFile::encodeName(chosen));
+    config::Folder folder = config::Folder::open(chosen);
     if (!folder.isOpen()) {
         ui::reportError(m_reportError, {ui::folderNotOpenedText(folder)});
         return;
