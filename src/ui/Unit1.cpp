@@ -462,6 +462,8 @@ void TForm1::fitOuterBounds()
     if (frameSize.isNull() || frameSize == m_fittedFrame)
         return;
     m_fittedFrame = frameSize;
+    if (ui::placeOuterBoundsNatively(*this, QRect(designPosition, designOuterSize)))
+        return;
     resize(m_outerBounds.size() - frameSize);
     // Qt places its own frame, which on Windows lies inside the borders.
     const QPoint outerTopLeft = geometry().topLeft() - QPoint(frame.left(), frame.top());
