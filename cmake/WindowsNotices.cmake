@@ -24,6 +24,8 @@ function(notice title)
     endforeach()
 endfunction()
 
+# The source the licences ask for travels beside the zip (tools/windows-source.sh).
+set(source_archive ${PROJECT_NAME}-${PROJECT_VERSION}-source.zip)
 file(APPEND ${notices} "\
 action-dvr-setup ${PROJECT_VERSION} for Windows: what the program file holds, and its licences
 ==============================================================================
@@ -32,10 +34,14 @@ action-dvr-setup.exe holds this program, Qt ${Qt6_VERSION} and the parts of
 the compiler's runtime it uses, all linked into the one file. Each part's
 licence follows.
 
-The source of action-dvr-setup and the scripts that build this file
-(tools/windows and tools/windows-qt.sh) are public, under the MIT licence
-below. With them you can build the program against another version or a
-changed copy of Qt and link it anew, as the GNU LGPL lets you do.
+${source_archive}, which comes with this program, holds its
+source: the source of action-dvr-setup at the commit this file was built
+from, with the scripts that build it (tools/windows and tools/windows-qt.sh);
+Debian's qt6-base source package, version ${qt_debian_version}, from which its
+Qt was built (the .dsc file, the .orig and the .debian archives); and
+HOW-TO-REBUILD.txt, which says how to build the program again and how to link
+it with another version or a changed copy of Qt, as the GNU LGPL lets you do.
+Whoever passes the program on passes that archive on with it.
 ")
 
 notice("action-dvr-setup: MIT licence" ${PROJECT_SOURCE_DIR}/LICENSE)
@@ -46,9 +52,9 @@ file(APPEND ${notices} "\n\nQt ${Qt6_VERSION}: GNU Lesser General Public License
 The program file holds Qt Core, Qt Gui and Qt Widgets with Qt's Windows
 platform plugin and Windows Vista style, of Qt ${Qt6_VERSION}. They were
 built from Debian's qt6-base source package, version ${qt_debian_version},
-as Debian publishes it, with no change; its source is that source package
-(apt-get source qt6-base=${qt_debian_version}). They are licensed under the
-GNU LGPL version 3, which adds to the GNU GPL version 3; both texts follow.
+as Debian publishes it, with no change; that source package is in
+${source_archive}. They are licensed under the GNU LGPL
+version 3, which adds to the GNU GPL version 3; both texts follow.
 ")
 notice("GNU Lesser General Public License, version 3" ${qt_notices}/LICENSES/LGPL-3.0-only.txt)
 notice("GNU General Public License, version 3" ${qt_notices}/LICENSES/GPL-3.0-only.txt)
@@ -64,12 +70,14 @@ notice("Qt Core: SHA-3 (BSD-2-Clause and CC0-1.0)" ${qt_third_party}/sha3/BRG_EN
 notice("Qt Core: SHA-384 and SHA-512 of RFC 6234 (BSD-3-Clause)" ${qt_third_party}/rfc6234/LICENSE)
 file(APPEND ${notices} "\nQt Core also holds MD4, MD5 and SHA-1 code that its authors placed in the public domain.\n")
 notice("Qt Gui: the sRGB colour profile (ICC)" ${qt_third_party}/icc/LICENSE.txt)
+# FreeType's LICENSE.txt holds the texts of its licences (docs/FTL.TXT among
+# them), and its gzip module is built against Qt's zlib, not its own copy.
 foreach(bundled
         "ZLIB;zlib (Zlib);zlib/LICENSE"
         "Pcre2;PCRE2 (BSD-3-Clause, its JIT compiler BSD-2-Clause);pcre2/LICENCE;pcre2/LICENCE-SLJIT"
         "Libpng;libpng (libpng-2.0);libpng/LICENSE"
         "Harfbuzz;HarfBuzz (MIT);harfbuzz-ng/COPYING"
-        "Freetype;FreeType (the FreeType Project License);freetype/LICENSE.txt;freetype/docs/FTL.TXT;freetype/ZLIB-LICENSE.txt;freetype/BDF-LICENSE.txt;freetype/PCF-LICENSE.txt")
+        "Freetype;FreeType (the FreeType Project License);freetype/LICENSE.txt;freetype/BDF-LICENSE.txt;freetype/PCF-LICENSE.txt")
     list(POP_FRONT bundled target title)
     if(TARGET Qt6::Bundled${target})
         list(TRANSFORM bundled PREPEND ${qt_third_party}/)
@@ -100,3 +108,9 @@ ${exception}
 ")
 notice("MinGW-w64: its run-time start-up code and winpthreads, as Debian records their licences"
     /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+
+# Notepad before Windows 10 shows a text with LF breaks alone as one line.
+file(READ ${notices} text)
+string(REPLACE "\r\n" "\n" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${notices} "${text}")

@@ -72,11 +72,12 @@ add_source_list() {
 build_qt_for_windows() {
     local version work
     version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-    apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" || add_source_list || return
+    fetch_qt_source "$version" || return
     mkdir -p "$qt_windows_cache" && work=$(mktemp -d "$qt_windows_cache/build.XXXXXX") || return
     # shellcheck disable=SC2064
     trap "rm -rf '$work'" RETURN
-    (cd "$work" && apt-get source -qq "qt6-base=$version") &&
+    dpkg-source -x "$(qt_source_folder "$version")/qt6-base_${version#*:}.dsc" \
+        "$work/qt6-base-$qt_windows_version" >/dev/null &&
         rm -rf "$qt_windows_prefix" && mkdir -p "$qt_windows_prefix" &&
         cp "$repo_root/cmake/MinGW-w64-x86_64.cmake" "$qt_windows_prefix/" &&
         cmake -S "$work"/qt6-base-*/ -B "$work/build" "${qt_windows_options[@]}" \
@@ -87,6 +88,26 @@ build_qt_for_windows() {
         copy_notices "$work"/qt6-base-*/ "$qt_windows_prefix/notices" &&
         echo "$version" >"$qt_windows_prefix/notices/debian-version" &&
         touch "$qt_windows_prefix/.complete"
+}
+
+# qt_source_folder VERSION: where the files of Debian's qt6-base source
+# package of VERSION are kept, which the source archive beside the Windows zip
+# holds as well.
+qt_source_folder() {
+    printf '%s/source/qt6-base_%s' "$qt_windows_cache" "${1#*:}"
+}
+
+# fetch_qt_source VERSION: fetches the files of Debian's qt6-base source
+# package of VERSION (the .dsc, the .orig and the .debian archives) into
+# qt_source_folder, once; apt checks them against the archive's signed lists.
+fetch_qt_source() {
+    local folder
+    folder=$(qt_source_folder "$1")
+    [ ! -e "$folder/.complete" ] || return 0
+    apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $1" || add_source_list || return
+    rm -rf "$folder" && mkdir -p "$folder" &&
+        (cd "$folder" && apt-get source --download-only -qq "qt6-base=$1") &&
+        touch "$folder/.complete"
 }
 
 # copy_notices SOURCE TARGET: the licence texts of Qt and of the code it

@@ -1,6 +1,9 @@
 #include "CommandLine.h"
 
-#include <QtGlobal>
+#include "ErrorBox.h"
+
+#include <QFile>
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,6 +12,16 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+
+#ifdef Q_OS_WIN
+#include "ApplicationSetup.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+
+#include <windows.h>
+#endif
 
 namespace app {
 namespace {
@@ -72,8 +85,37 @@ int print(const char *text)
     return EXIT_FAILURE;
 }
 
+#ifdef Q_OS_WIN
+// A window program gets no console of its own: its output reaches one only
+// where it was sent somewhere (a pipe, a file), or through the console of
+// the program that started it (a command prompt), if that has one.
+bool reachConsole()
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output != nullptr && output != INVALID_HANDLE_VALUE &&
+        GetFileType(output) != FILE_TYPE_UNKNOWN)
+        return true;
+    return AttachConsole(ATTACH_PARENT_PROCESS) && std::freopen("CONOUT$", "w", stdout);
+}
+
+// Started with no console (from Explorer, a shortcut), the answer is shown.
+int showInBox(int &argc, char *argv[], const char *text)
+{
+    const QApplication app(argc, argv);
+    ui::setUpApplication();
+    QMessageBox box(QMessageBox::Information,
+                    ui::applicationTitle(QCoreApplication::applicationFilePath()),
+                    QString::fromUtf8(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    // The options and exit statuses line up in columns.
+    box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    box.exec();
+    return EXIT_SUCCESS;
+}
+#endif
+
 struct QtOption {
-    std::string_view name;
+    std::u16string_view name;
     bool takesValue;
     // Also as "-style=fusion".
     bool orJoinedWithIt = false;
@@ -85,73 +127,142 @@ struct QtOption {
 // start written for X11 works on Wayland too), and most of the others only
 // once a platform runs, so a start that finds no display still sees them.
 constexpr QtOption qtOptions[] = {
-    {"-display", true},         {"-geometry", true},
-    {"-title", true},           {"-name", true},
-    {"-visual", true},          {"-icon", true},
-    {"-nograb", false},         {"-dograb", false},
-    {"-platform", true},        {"-platformpluginpath", true},
-    {"-platformtheme", true},   {"-plugin", true},
-    {"-qwindowgeometry", true}, {"-qwindowtitle", true},
-    {"-qwindowicon", true},     {"-reverse", false},
-    {"-session", true},         {"-testability", false},
-    {"-style", true, true},     {"-stylesheet", true, true},
-    {"-widgetcount", false},    {"-qmljsdebugger", true, true},
+    {u"-display", true},         {u"-geometry", true},
+    {u"-title", true},           {u"-name", true},
+    {u"-visual", true},          {u"-icon", true},
+    {u"-nograb", false},         {u"-dograb", false},
+    {u"-platform", true},        {u"-platformpluginpath", true},
+    {u"-platformtheme", true},   {u"-plugin", true},
+    {u"-qwindowgeometry", true}, {u"-qwindowtitle", true},
+    {u"-qwindowicon", true},     {u"-reverse", false},
+    {u"-session", true},         {u"-testability", false},
+    {u"-style", true, true},     {u"-stylesheet", true, true},
+    {u"-widgetcount", false},    {u"-qmljsdebugger", true, true},
 };
 
-const QtOption *findQtOption(std::string_view argument)
+const QtOption *findQtOption(QStringView argument)
 {
     // Qt takes "--display" for "-display".
-    if (argument.starts_with("--"))
-        argument.remove_prefix(1);
+    if (argument.startsWith(u"--"))
+        argument = argument.mid(1);
     const auto *found = std::find_if(
         std::begin(qtOptions), std::end(qtOptions), [argument](const QtOption &option) {
-            return argument == option.name ||
-                   (option.orJoinedWithIt && argument.starts_with(option.name) &&
-                    argument[option.name.size()] == '=');
+            const QStringView name(option.name);
+            return argument == name || (option.orJoinedWithIt && argument.startsWith(name) &&
+                                        argument.mid(name.size()).startsWith(u'='));
         });
     return found == std::end(qtOptions) ? nullptr : found;
 }
 
+#ifdef Q_OS_WIN
+QString textOf(const Argument &argument)
+{
+    return argument;
+}
+QByteArray bytesOf(const Argument &argument)
+{
+    return argument.toUtf8();
+}
+#else
+QString textOf(const Argument &argument)
+{
+    return QFile::decodeName(argument);
+}
+QByteArray bytesOf(const Argument &argument)
+{
+    return argument;
+}
+#endif
+
+// complaint holds "%1" where the argument goes. On stderr it follows the
+// program's name; in the box, whose title names the program, it begins the
+// sentence.
+Refusal refusalOf(const QString &complaint, const Argument &argument)
+{
+    const qsizetype at = complaint.indexOf(u"%1");
+    QString sentence = QString(complaint).replace(at, 2, textOf(argument));
+    sentence.front() = sentence.front().toUpper();
+    return {program + (": " + complaint.left(at).toUtf8()) + bytesOf(argument) +
+                complaint.mid(at + 2).toUtf8() + '\n',
+            {sentence}};
+}
+
+Refusal unknownArgument(const QString &complaint, const Argument &argument)
+{
+    Refusal refusal = refusalOf(complaint, argument);
+    const QString hint =
+        QStringLiteral("Try '%1 --help' for more information.").arg(QLatin1StringView(program));
+    refusal.lines += hint.toUtf8() + '\n';
+    refusal.sentences.append(hint);
+    return refusal;
+}
+
 } // namespace
 
-std::optional<int> answerHelpOrVersion(int argc, char *argv[])
+std::optional<int> answerHelpOrVersion(int &argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0)
-            return print(usage);
-        if (std::strcmp(argv[i], "--version") == 0)
-            return print(version);
+        const char *answer = std::strcmp(argv[i], "--help") == 0      ? usage
+                             : std::strcmp(argv[i], "--version") == 0 ? version
+                                                                      : nullptr;
+        if (answer == nullptr)
+            continue;
+#ifdef Q_OS_WIN
+        if (!reachConsole())
+            return showInBox(argc, argv, answer);
+#endif
+        return print(answer);
     }
     return std::nullopt;
 }
 
-LeftOverArguments readLeftOverArguments(int argc, char *argv[])
+QList<Argument> programArguments([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
+{
+#ifdef Q_OS_WIN
+    return QCoreApplication::arguments().mid(1);
+#else
+    QList<Argument> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+    return arguments;
+#endif
+}
+
+LeftOverArguments readLeftOverArguments(const QList<Argument> &arguments)
 {
     LeftOverArguments leftOver;
-    for (int i = 1; i < argc; ++i) {
-        if (const QtOption *option = findQtOption(argv[i])) {
-            i += option->takesValue && std::strchr(argv[i], '=') == nullptr ? 1 : 0;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString text = textOf(arguments[i]);
+        if (const QtOption *option = findQtOption(text)) {
+            i += option->takesValue && !text.contains(u'=') ? 1 : 0;
             continue;
         }
-        const bool isOption = argv[i][0] == '-' && argv[i][1] != '\0';
+        const bool isOption = text.size() > 1 && text.front() == u'-';
         if (!isOption && !leftOver.folder) {
-            leftOver.folder = argv[i];
+            leftOver.folder = arguments[i];
             continue;
         }
-        if (isOption)
-            std::fprintf(stderr, "%s: unrecognized option '%s'\n", program, argv[i]);
-        else
-            std::fprintf(stderr, "%s: extra operand '%s'\n", program, argv[i]);
-        std::fprintf(stderr, "Try '%s --help' for more information.\n", program);
-        leftOver.exitStatus = 2;
+        leftOver.refusal = unknownArgument(isOption ? QStringLiteral("unrecognized option '%1'")
+                                                    : QStringLiteral("extra operand '%1'"),
+                                           arguments[i]);
         return leftOver;
     }
     return leftOver;
 }
 
-int refuseFolder(const char *folder, const char *reason)
+Refusal folderRefusal(const Argument &folder, const QString &reason)
 {
-    std::fprintf(stderr, "%s: cannot work in the folder '%s': %s\n", program, folder, reason);
+    return refusalOf(QStringLiteral("cannot work in the folder '%1': ") + reason, folder);
+}
+
+int refuse(const Refusal &refusal)
+{
+    std::fputs(refusal.lines.constData(), stderr);
+    std::fflush(stderr);
+    // Nobody sees the windows of the offscreen and minimal platforms.
+    const QString platform = QGuiApplication::platformName();
+    if (platform != u"offscreen" && platform != u"minimal")
+        ui::reportError(ui::showErrorBox, refusal.sentences);
     return 2;
 }
 

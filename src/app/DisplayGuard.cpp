@@ -58,8 +58,13 @@ QString startFailureAdvice()
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        if (const auto refused = readLeftOverArguments(*argumentCount, arguments).exitStatus)
-            std::_Exit(*refused);
+        // No box can say it: the line alone.
+        if (const auto refusal =
+                readLeftOverArguments(programArguments(*argumentCount, arguments)).refusal) {
+            std::fputs(refusal->lines.constData(), stderr);
+            std::fflush(stderr);
+            std::_Exit(2);
+        }
         QByteArray lines = programName +
                            ": no window could be opened: " + startFailureCause(text).toLocal8Bit() +
                            '\n';

@@ -25,16 +25,17 @@ int main(int argc, char *argv[])
     std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup", argc, argv);
     QApplication app(argc, argv);
     displayGuard.reset();
-    const app::LeftOverArguments leftOver = app::readLeftOverArguments(argc, argv);
-    if (leftOver.exitStatus)
-        return *leftOver.exitStatus;
-    config::Folder folder =
-        leftOver.folder ? config::Folder::open(leftOver.folder) : config::Folder::current();
-    if (leftOver.folder && !folder.isOpen())
-        return app::refuseFolder(leftOver.folder, qPrintable(folder.openFailure()));
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
     ui::setUpApplication();
+    const app::LeftOverArguments leftOver =
+        app::readLeftOverArguments(app::programArguments(argc, argv));
+    if (leftOver.refusal)
+        return app::refuse(*leftOver.refusal);
+    config::Folder folder =
+        leftOver.folder ? config::Folder::open(*leftOver.folder) : config::Folder::current();
+    if (leftOver.folder && !folder.isOpen())
+        return app::refuse(app::folderRefusal(*leftOver.folder, folder.openFailure()));
     try {
         ui::RemovableVolumes volumes;
         TForm1 Form1(ui::showErrorBox, std::move(folder), &QDateTime::currentDateTime,

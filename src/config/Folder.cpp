@@ -4,6 +4,13 @@
 
 namespace config {
 
+#ifdef Q_OS_UNIX
+Folder Folder::open(const QString &path)
+{
+    return open(QFile::encodeName(path));
+}
+#endif
+
 QString Folder::readable(QString name)
 {
     // A line break or other control character in a folder's name would break

@@ -29,9 +29,15 @@ class Folder
 public:
     // The current folder, named as the user knows it.
     static Folder current();
-    // A folder given by its path, as bytes: one named on the command line or
-    // chosen by the user, as if the program had been started in it.
+    // A folder given by its path: one named on the command line or chosen by
+    // the user, as if the program had been started in it. On Unix a name is
+    // bytes, which need not be valid in any encoding; on Windows it is wide
+    // text, as Windows' own calls take it (its bytes would be in the ANSI code
+    // page, which cannot hold every name), so there is no bytes form there.
+#ifdef Q_OS_UNIX
     static Folder open(const QByteArray &path);
+#endif
+    static Folder open(const QString &path);
 
     // The folder that its real path denotes now, opened for the next job. The
     // path is followed through no symbolic link: one that another user puts
@@ -54,7 +60,10 @@ public:
     // The folder's real path, whole, for the window, as resolved from what
     // was opened (no ".." or link in it): undecodable bytes and control
     // characters are replaced here, and only here.
-    const QString &wholeName() const { return m_wholeName; }
+    const QString &wholeName() const
+    {
+        return m_wholeName;
+    }
     // The same, shortened to fit one line of a message.
     QString displayName() const;
 

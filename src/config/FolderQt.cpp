@@ -8,17 +8,17 @@
 
 namespace config {
 
-Folder Folder::open(const QByteArray &path)
+Folder Folder::open(const QString &path)
 {
     Folder folder;
-    folder.m_dir = QDir(QFile::decodeName(path));
+    folder.m_dir = QDir(path);
     folder.m_wholeName = readable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
     return folder;
 }
 
 Folder Folder::current()
 {
-    return open(QByteArrayLiteral("."));
+    return open(QStringLiteral("."));
 }
 
 // A folder is found by its name at every step here, so the next job always

@@ -21,6 +21,35 @@ QRect fittedOuterBounds(const QRect &designed, const QRect &available)
     return {QPoint(left, top), size};
 }
 
+bool placeOuterBoundsNatively([[maybe_unused]] QWidget &window,
+                              [[maybe_unused]] const QRect &designed)
+{
+#ifdef Q_OS_WIN
+    if (QGuiApplication::platformName() != u"windows")
+        return false;
+    const auto handle = reinterpret_cast<HWND>(window.winId());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    RECT outer;
+    if (!GetMonitorInfoW(MonitorFromWindow(handle, MONITOR_DEFAULTTONEAREST), &monitor) ||
+        !GetWindowRect(handle, &outer))
+        return false;
+    const qreal ratio = window.devicePixelRatioF();
+    const QRect scaled(QPoint(monitor.rcMonitor.left, monitor.rcMonitor.top) +
+                           designed.topLeft() * ratio,
+                       designed.size() * ratio);
+    const QRect work(QPoint(monitor.rcWork.left, monitor.rcWork.top),
+                     QPoint(monitor.rcWork.right - 1, monitor.rcWork.bottom - 1));
+    const QRect fitted = fittedOuterBounds(scaled, work);
+    if (fitted != QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1)))
+        SetWindowPos(handle, nullptr, fitted.x(), fitted.y(), fitted.width(), fitted.height(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+#else
+    return false;
+#endif
+}
+
 QMargins outerFrame(const QWidget &window)
 {
 #ifdef Q_OS_WIN

@@ -393,7 +393,7 @@ void TForm1::changeFolderClick(QObject *)
 
 void TForm1::takeFolder(const QString &path)
 {
-    config::Folder folder = config::Folder::open(QFile::encodeName(path));
+    config::Folder folder = config::Folder::open(path);
     if (!folder.isOpen()) {
         ui::reportError(m_reportError, ui::folderNotOpenedText(folder));
         return;
@@ -595,6 +595,8 @@ void TForm1::fitOuterBounds()
     if (frameSize.isNull() || frameSize == m_fittedFrame)
         return;
     m_fittedFrame = frameSize;
+    if (ui::placeOuterBoundsNatively(*this, QRect(designPosition, designOuterSize)))
+        return;
     resize(m_outerBounds.size() - frameSize);
     // Qt places its own frame, which on Windows lies inside the borders.
     const QPoint outerTopLeft = geometry().topLeft() - QPoint(frame.left(), frame.top());

@@ -14,7 +14,7 @@ inline const QString designCaption = QStringLiteral("MTX-472L Action DVR Setup V
 
 inline config::Folder openFolder(const QString &path)
 {
-    return config::Folder::open(QFile::encodeName(path));
+    return config::Folder::open(path);
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -5,7 +5,16 @@
 //   windows_probe rect TITLE   prints the outer rectangle of the top-level
 //                              window named TITLE as Windows reports it:
 //                              "X,Y WIDTHxHEIGHT";
-//   windows_probe clipboard    prints the clipboard's text, in UTF-8.
+//   windows_probe clipboard    prints the clipboard's text, in UTF-8;
+//   windows_probe workarea     prints the primary monitor's work area (the
+//                              screen less the task bar) as "X,Y WIDTHxHEIGHT";
+//   windows_probe start detached|console PROGRAM ARGUMENT...
+//                              starts PROGRAM as Explorer does (with no
+//                              console and no standard handles) or from a
+//                              console of its own, as from a command prompt;
+//                              once it ended, prints what that console shows
+//                              and "status N".
+// Rectangles are in the device pixels Windows counts in at any scale.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -15,12 +24,24 @@
 
 namespace {
 
-void printUtf8(const wchar_t *text)
+std::string utf8(const wchar_t *text)
 {
     const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-    std::fputs(bytes.c_str(), stdout);
+    bytes.pop_back();
+    return bytes;
+}
+
+void printUtf8(const wchar_t *text)
+{
+    std::fputs(utf8(text).c_str(), stdout);
+}
+
+void printRect(const RECT &bounds)
+{
+    std::printf("%ld,%ld %ldx%ld\n", bounds.left, bounds.top, bounds.right - bounds.left,
+                bounds.bottom - bounds.top);
 }
 
 int fail(const char *what)
@@ -51,8 +72,74 @@ int rect(const wchar_t *title)
         return fail("FindWindowW");
     if (!GetWindowRect(window, &bounds))
         return fail("GetWindowRect");
-    std::printf("%ld,%ld %ldx%ld\n", bounds.left, bounds.top, bounds.right - bounds.left,
-                bounds.bottom - bounds.top);
+    printRect(bounds);
+    return 0;
+}
+
+int workArea()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return fail("GetMonitorInfoW");
+    printRect(monitor.rcWork);
+    return 0;
+}
+
+// The console's lines, their trailing blanks and the empty lines at its end left out.
+std::string consoleText()
+{
+    HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info))
+        return "(no console to read)\n";
+    std::string text, blankLines;
+    std::wstring row(static_cast<size_t>(info.dwSize.X), L' ');
+    for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, row.data(), static_cast<DWORD>(row.size()), COORD{0, y},
+                                    &read);
+        const size_t end = row.find_last_not_of(L' ', read == 0 ? 0 : read - 1);
+        if (read == 0 || end == std::wstring::npos) {
+            blankLines += '\n';
+            continue;
+        }
+        text += blankLines + utf8(row.substr(0, end + 1).c_str()) + '\n';
+        blankLines.clear();
+    }
+    CloseHandle(screen);
+    return text;
+}
+
+int start(bool fromConsole, int count, wchar_t **arguments)
+{
+    // The answer goes where the probe's output went before its console changed.
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    FreeConsole();
+    if (fromConsole && !AllocConsole())
+        return fail("AllocConsole");
+    std::wstring commandLine;
+    for (int i = 3; i < count; ++i) {
+        const std::wstring argument = arguments[i];
+        commandLine +=
+            argument.find(L' ') == std::wstring::npos ? argument : L'"' + argument + L'"';
+        commandLine += L' ';
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                        fromConsole ? 0 : DETACHED_PROCESS, nullptr, nullptr, &startup, &process))
+        return fail("CreateProcessW");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    std::string said = fromConsole ? consoleText() : std::string();
+    said += "status " + std::to_string(status) + '\n';
+    DWORD written = 0;
+    WriteFile(output, said.data(), static_cast<DWORD>(said.size()), &written, nullptr);
     return 0;
 }
 
@@ -76,6 +163,9 @@ int clipboard()
 
 int main()
 {
+    // Rectangles as Windows counts them, not scaled down for a program that
+    // knows nothing of scales.
+    SetProcessDPIAware();
     int count = 0;
     wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     const std::wstring command = count > 1 ? arguments[1] : L"";
@@ -85,6 +175,13 @@ int main()
         return rect(arguments[2]);
     if (command == L"clipboard" && count == 2)
         return clipboard();
-    std::fputs("usage: windows_probe hold FILE | rect TITLE | clipboard\n", stderr);
+    if (command == L"workarea" && count == 2)
+        return workArea();
+    if (command == L"start" && count >= 4 &&
+        (arguments[2] == std::wstring(L"detached") || arguments[2] == std::wstring(L"console")))
+        return start(arguments[2] == std::wstring(L"console"), count, arguments);
+    std::fputs("usage: windows_probe hold FILE | rect TITLE | clipboard | workarea |\n"
+               "       start detached|console PROGRAM ARGUMENT...\n",
+               stderr);
     return 2;
 }

@@ -90,11 +90,12 @@ done
 
 # What Qt does not take is refused before any window opens, however many of
 # Qt's options come first: those of every platform, and those only X11 takes;
-# and so it is where no window could open at all (X11 with no display).
+# and so it is where no window could open at all (X11 with no display: the
+# display named is one nobody serves, so that no box can open on another).
 mkdir -m 700 "$folder/runtime"
 qt_options=(-style fusion --style=fusion -reverse -qwindowgeometry 10x10
     -qwindowtitle t -qwindowicon i -session s -stylesheet /dev/null -qmljsdebugger=port:1
-    -display :0 --display :0 -geometry 10x10 -title t -name n -icon i -visual 0
+    -display :4097 --display :4097 -geometry 10x10 -title t -name n -icon i -visual 0
     -nograb -dograb)
 for platform in offscreen xcb; do
     while IFS='|' read -r case arguments expected; do

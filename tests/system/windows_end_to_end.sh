@@ -11,11 +11,19 @@
 # reports it. A setting.txt held open with no sharing, a read-only one and a
 # full card (where a small tmpfs may be mounted) each bring an error box that names the file, the folder as
 # Windows writes it and the cause, and leave the window open and both old
-# files whole. The zip holds the program file and its notices, no more.
-# Usage: windows_end_to_end.sh ZIP PROBE (windows_probe.exe)
+# files whole. Folders named in Japanese, Cyrillic, Greek and with an emoji
+# work started in, given on the command line and named in an error box. A
+# start it refuses (a missing folder, an unknown option) says why in an error
+# box and ends with status 2; --help answers where the output goes, in the
+# console it was started from, and in a box when started as Explorer does.
+# The zip holds the program file and its notices (with CR LF, each licence
+# once), no more; the source archive beside it holds the program's source and
+# Debian's source package of Qt, as the notices say.
+# Usage: windows_end_to_end.sh ZIP SOURCE_ZIP PROBE (windows_probe.exe)
 set -euo pipefail
 zip=$(realpath "$1")
-probe=$(realpath "$2")
+source_zip=$(realpath "$2")
+probe=$(realpath "$3")
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -44,6 +52,35 @@ for needed in "MIT License" "GNU LESSER GENERAL PUBLIC LICENSE" "GNU GENERAL PUB
     grep -qF "$needed" "$work/unzipped/LICENSES.txt" || fail "LICENSES.txt does not hold '$needed'"
 done
 echo "PASS: the zip holds the program file, which imports only Windows' own DLLs ($(tr '\n' ' ' <<<"$imports")), and its notices"
+
+notices=$work/unzipped/LICENSES.txt
+[ "$(grep -c '' "$notices")" -eq "$(grep -c $'\r$' "$notices")" ] || fail "LICENSES.txt has lines without CR LF"
+# The first words of each licence text that must be there once.
+for once in "GNU LESSER GENERAL PUBLIC LICENSE" "The FreeType Project LICENSE" \
+    "Version 2, June 1991" "Permission is granted to anyone to use this software for any purpose," \
+    "GCC RUNTIME LIBRARY EXCEPTION"; do
+    [ "$(grep -cF "$once" "$notices")" -eq 1 ] ||
+        fail "LICENSES.txt holds '$once' $(grep -cF "$once" "$notices") times"
+done
+grep -qF "$(basename "$source_zip")" "$notices" || fail "LICENSES.txt does not name $(basename "$source_zip")"
+mkdir "$work/source"
+(cd "$work/source" && cmake -E tar xf "$source_zip")
+source_root=$work/source/$(basename "$source_zip" .zip)
+for needed in HOW-TO-REBUILD.txt action-dvr-setup/CMakeLists.txt action-dvr-setup/tools/windows \
+    action-dvr-setup/tools/windows-qt.sh action-dvr-setup/src/app/main.cpp; do
+    [ -f "$source_root/$needed" ] || fail "the source archive lacks $needed"
+done
+[ "$(grep -c '' "$source_root/HOW-TO-REBUILD.txt")" -eq "$(grep -c $'\r$' "$source_root/HOW-TO-REBUILD.txt")" ] ||
+    fail "HOW-TO-REBUILD.txt has lines without CR LF"
+dsc=$(ls "$source_root"/qt6-base/qt6-base_*.dsc)
+qt_debian_version=$(sed -n 's/^Version: //p' "$dsc")
+grep -qF "version $qt_debian_version" "$notices" || fail "LICENSES.txt does not name qt6-base $qt_debian_version"
+# Each file that the .dsc lists is there, whole.
+(cd "$source_root/qt6-base" && sed -n '/^Checksums-Sha256:/,/^[^ ]/s/^ \([0-9a-f]\{64\}\) [0-9]* \(.*\)$/\1  \2/p' "$dsc" |
+    sha256sum --check --quiet) || fail "the source archive's qt6-base files are not the ones its .dsc lists"
+[ "$(ls "$source_root/qt6-base" | grep -c .)" -eq 3 ] ||
+    fail "the source archive's qt6-base/ holds: $(ls "$source_root/qt6-base")"
+echo "PASS: LICENSES.txt breaks lines with CR LF, holds each licence once and names $(basename "$source_zip"), which holds the program's source and qt6-base $qt_debian_version as its .dsc lists it"
 
 # find_window NAME: prints the first shown window whose name matches NAME,
 # once there is one, within a minute; nothing when none came.
@@ -218,3 +255,85 @@ if mount -t tmpfs -o size=64k tmpfs "$work/card" 2>/dev/null; then
 else
     echo "SKIP: a full card: mounting a small tmpfs was refused here"
 fi
+
+# Folders named in other scripts than the ANSI code page's: started in, given
+# on the command line, and named in the error box of a save that fails (a
+# folder where setting.txt goes).
+for name in "Karte 日本" "Карта" "Κάρτα" "Card 📷"; do
+    folder="$work/scripts/$name"
+    mkdir -p "$folder"
+    start_in "$folder" "$title"
+    press_return
+    [ -s "$folder/setting.txt" ] && [ -s "$folder/Save Config.txt" ] ||
+        fail "started in '$name', the files were not both written there: $(ls -A "$folder")"
+    rm "$folder/setting.txt" "$folder/Save Config.txt"
+    start_in "$work/elsewhere" "$title" "$(windows_path "$folder")"
+    press_return
+    [ -s "$folder/setting.txt" ] && [ -s "$folder/Save Config.txt" ] ||
+        fail "given '$name' on the command line, the files were not both written there: $(ls -A "$folder")"
+    [ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written where it was started"
+    rm "$folder/setting.txt"
+    mkdir "$folder/setting.txt"
+    start_in "$work/elsewhere" 'Action DVR Setup Ver1\.0' "$(windows_path "$folder")"
+    xdotool windowfocus --sync "$window" key Return
+    box=$(find_window '^action-dvr-setup$')
+    [ -n "$box" ] || fail "'$name': no error box came"
+    xdotool windowfocus --sync "$box" key ctrl+c
+    text=$(wine "$probe" clipboard)
+    [[ "$text" == *"Could not save setting.txt in $(windows_path "$folder"):"* ]] ||
+        fail "the error box over '$name' said: $text"
+    xdotool windowfocus --sync "$box" key Return
+    kill "$app"
+    wait "$app" 2>/dev/null || true
+    app=
+    echo "PASS: a folder named '$name' was written into, started in it and given on the command line, and named right in the error box"
+done
+
+# A start the program refuses, from a double click or a shortcut where no
+# console shows: the sentence in an error box, then status 2; the same line
+# on standard error as well.
+while IFS='|' read -r case argument sentence; do
+    cd "$work/elsewhere"
+    wine "$program" "$argument" 2>"$work/refusal.err" &
+    app=$!
+    box=$(find_window '^action-dvr-setup$')
+    [ -n "$box" ] || fail "$case: no error box came"
+    xdotool windowfocus --sync "$box" key ctrl+c
+    text=$(wine "$probe" clipboard)
+    [[ "$text" == *"$sentence"* ]] || fail "$case: the error box said: $text"
+    kill -0 "$app" 2>/dev/null || fail "$case: the program ended before the box was dismissed"
+    xdotool windowfocus --sync "$box" key Return
+    code=0
+    timeout 20 tail --pid="$app" -f /dev/null && wait "$app" || code=$?
+    app=
+    [ "$code" -eq 2 ] || fail "$case: the program ended with status $code, not 2"
+    line=${sentence%.}
+    grep -qF "action-dvr-setup: ${line,}" "$work/refusal.err" ||
+        fail "$case: standard error said: $(cat "$work/refusal.err")"
+    echo "PASS: $case was refused in an error box and on standard error, with status 2"
+done <<CASES
+a missing folder named in Japanese|$(windows_path "$work/missing 日本")|Cannot work in the folder '$(windows_path "$work/missing 日本")': No such file or directory.
+a file given as the folder|$(windows_path "$work/unzipped/LICENSES.txt")|Cannot work in the folder '$(windows_path "$work/unzipped/LICENSES.txt")': Not a directory.
+an unknown option|--bogus|Unrecognized option '--bogus'
+CASES
+
+# --help and --version reach the output they were sent to, and a command
+# prompt's console; started as Explorer starts a program, --help shows its
+# text in a box.
+help=$(wine "$program" --help | tr -d '\r')
+[[ "$help" == "Usage: action-dvr-setup [FOLDER]"*"Full documentation"* ]] || fail "--help sent to a pipe said: $help"
+said=$(wine "$probe" start console "$(windows_path "$program")" --version | tr -d '\r')
+[[ "$said" == "action-dvr-setup "[0-9]*"Built with Qt"*"status 0" ]] ||
+    fail "--version from a console said: $said"
+wine "$probe" start detached "$(windows_path "$program")" --help >"$work/detached.out" &
+starter=$!
+box=$(find_window '^action-dvr-setup$')
+[ -n "$box" ] || fail "--help started as from Explorer showed no box"
+xdotool windowfocus --sync "$box" key ctrl+c
+text=$(wine "$probe" clipboard)
+[[ "$text" == *"Usage: action-dvr-setup [FOLDER]"* ]] || fail "the --help box said: $text"
+xdotool windowfocus --sync "$box" key Return
+timeout 20 tail --pid="$starter" -f /dev/null || fail "the program did not end after its --help box"
+wait "$starter"
+[ "$(tr -d '\r' <"$work/detached.out")" = "status 0" ] || fail "after its --help box: $(cat "$work/detached.out")"
+echo "PASS: --help and --version answered in a pipe and in a console, and --help in a box when started as from Explorer"

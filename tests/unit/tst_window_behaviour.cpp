@@ -391,6 +391,48 @@ private Q_SLOTS:
     }
 #endif
 
+    // A folder named in any script is chosen, shown, named in an error box and
+    // saved into by its name as it is (on Windows never through the ANSI code
+    // page, which holds none of these).
+    void changeFolderNamedInAnyScript_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Japanese") << QStringLiteral("Karte 日本");
+        QTest::newRow("Cyrillic") << QStringLiteral("Карта");
+        QTest::newRow("Greek") << QStringLiteral("Κάρτα");
+        QTest::newRow("an emoji") << QStringLiteral("Card \U0001F4F7");
+    }
+    void changeFolderNamedInAnyScript()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir root;
+        const QString card = root.filePath(name);
+        // A folder where setting.txt goes makes the first save fail.
+        QVERIFY(QDir().mkpath(card + u'/' + setting));
+        Session session;
+        session.chooser = [&card](QWidget *, const QString &, const QList<ui::Volume> &) {
+            return card;
+        };
+        TForm1 &form = session.start();
+        QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
+        QCOMPARE(session.errors, QStringList());
+        QCOMPARE(testsupport::shownToolTip(session.find(QStringLiteral("FolderLine"))),
+                 QDir::toNativeSeparators(card));
+
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        QVERIFY2(session.errors[0].startsWith(QStringLiteral("Could not save setting.txt in %1: ")
+                                                  .arg(QDir::toNativeSeparators(card))),
+                 qPrintable(session.errors[0]));
+        QVERIFY(QDir(card + u'/' + setting).removeRecursively());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        const QByteArray selection = readFile(card + u'/' + saved);
+        QCOMPARE(selection.size(), 43);
+        QVERIFY(
+            readFile(card + u'/' + setting).startsWith(QByteArray(selection + "\r\nDateTime=")));
+    }
+
     // Enter or Space right after start presses "Create configuration file".
     void keyRightAfterStartCreatesTheFile_data()
     {
