@@ -715,6 +715,35 @@ private Q_SLOTS:
                  0);
     }
 
+    // In a shared folder, root's save removes what a kill left of its own
+    // saves and of the folder owner's (a save with sudo makes the files
+    // theirs), never another user's.
+    void leftoversOfOtherUsersAreKept()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give the leftovers other owners");
+        QTemporaryDir folder;
+        const QByteArray folderName = QFile::encodeName(folder.path());
+        QCOMPARE(::chown(folderName.constData(), 1000, 1000), 0);
+        QCOMPARE(::chmod(folderName.constData(), 01777), 0);
+        const QList<std::pair<QString, uid_t>> leftovers{
+            {u"setting.txt.saving-root"_s, 0},
+            {u"setting.txt.saving-owner"_s, 1000},
+            {u"setting.txt.saving-other"_s, 65534},
+            {u"Save Config.txt.saving-other"_s, 65534}};
+        for (const auto &[name, owner] : leftovers) {
+            writeFile(folder.filePath(name), "half a");
+            QCOMPARE(::chown(QFile::encodeName(folder.filePath(name)).constData(), owner, owner),
+                     0);
+        }
+
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 QStringList());
+        QCOMPARE(entriesOf(folder.path()), (QStringList{saved, u"Save Config.txt.saving-other"_s,
+                                                        setting, u"setting.txt.saving-other"_s}));
+        QCOMPARE(readFile(folder.filePath(u"setting.txt.saving-other"_s)), QByteArray("half a"));
+    }
+
     // Another user swapping a pipe with setting.txt in his own folder, over
     // and over, never has the save open it: what the old file hands over is
     // read through a hold on the name that opens nothing.
