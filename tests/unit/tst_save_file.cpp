@@ -541,6 +541,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("a group the user is not in") << "group" << QByteArray("65534 65534 600");
         QTest::newRow("no ACL in a folder with a default one") << "ACL" << QByteArray("0 0 640");
+        // The user's group may write it, not read it: the old file cannot be
+        // opened, yet what it lacks is known.
+        QTest::newRow("no ACL on a file the user may not read, in a folder with a default one")
+            << "unreadable" << QByteArray("65534 65534 620");
     }
     void keptMetadataNeverWidensAccess()
     {
@@ -555,20 +559,24 @@ private Q_SLOTS:
             QSKIP("needs root to give the old files a group that the user is not in");
         QTemporaryDir folder;
         const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
-        if (kind == u"ACL")
-            QVERIFY(testsupport::runTool(u"setfacl"_s,
-                                         {u"-d"_s, u"-m"_s, u"u:65534:rwx"_s, folder.path()}));
+        const bool unreadable = kind == u"unreadable";
+        if (kind != u"group")
+            QVERIFY(testsupport::runTool(
+                u"setfacl"_s, {u"-d"_s, u"-m"_s, unreadable ? u"u:1000:rwx"_s : u"u:65534:rwx"_s,
+                               folder.path()}));
         for (const QString &path : paths) {
             writeFile(path, oldSaved);
             const QByteArray name = QFile::encodeName(path);
-            if (kind == u"ACL")
-                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
-            else
+            if (kind == u"group")
                 QCOMPARE(::chown(name.constData(), 65534, 3000), 0);
-            QCOMPARE(::chmod(name.constData(), 0640), 0);
+            else
+                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
+            if (unreadable)
+                QCOMPARE(::chown(name.constData(), 0, 65534), 0);
+            QCOMPARE(::chmod(name.constData(), unreadable ? 0620 : 0640), 0);
         }
 
-        if (kind == u"group") {
+        if (kind != u"ACL") {
             QCOMPARE(::chown(QFile::encodeName(folder.path()).constData(), 65534, 65534), 0);
             const QByteArray function =
                 QByteArray("keptMetadataNeverWidensAccess:") + QTest::currentDataTag();
