@@ -477,8 +477,8 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
         return;
     }
     removeLeftovers(handle, fileName);
-    // The old file is let go again before the rename: held open through it,
-    // a FUSE card would keep it as a hidden file instead of replacing it.
+    // The hold on the old file is let go before the rename: a FUSE card
+    // keeps a file still held open as a hidden file instead of replacing it.
     const OldFile old(handle, fileName);
     if (const struct stat *named = old.status()) {
         m_state->named = true;
