@@ -20,8 +20,9 @@ class QRadioButton;
 class QScrollArea;
 class QTimer;
 
-// The utility's only window: three option groups, a clock, and three buttons.
-// The selection lives in the radio buttons themselves.
+// The utility's only window: three option groups, a clock, three buttons, and
+// below them the line that names the folder the files go to, with the button
+// that changes it. The selection lives in the radio buttons themselves.
 class TForm1 : public QWidget, public config::SelectionView
 {
     Q_OBJECT

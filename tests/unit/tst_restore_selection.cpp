@@ -147,8 +147,9 @@ private Q_SLOTS:
         QTEST(outcome.error, "error");
     }
 
-    // Only a regular file, or a link to one, is the saved selection; nothing
-    // else of that name may block start-up or count, whatever its date.
+    // Only a regular file is the saved selection, whatever its date: a link
+    // counts as none, whatever it names, and nothing else of that name may
+    // block start-up or count.
     void fromKindsOfEntry_data()
     {
         QTest::addColumn<QString>("kind");

@@ -49,8 +49,9 @@ qint64 residentBytes()
 
 namespace {
 
-// The buttons checked when no selection is restored.
+// The buttons checked when no selection is restored, and Save Config.txt for them.
 const QStringList defaults{"RadioButton19", "RadioButton23", "RadioButton21"};
+const QByteArray savedDefaults("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
 
 } // namespace
 
@@ -130,8 +131,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(session.fileIn(setting)),
                  QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
                             "DateTime=2024-03-05@14:07:09"));
-        QCOMPARE(readFile(session.fileIn(saved)),
-                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
+        QCOMPARE(readFile(session.fileIn(saved)), savedDefaults);
         QCOMPARE(session.checked(), defaults);
         QVERIFY(!form.isVisible());
     }
@@ -146,6 +146,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("optionChanged");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<QStringList>("checked");
+        // What "Create configuration file" then saves there.
+        QTest::addColumn<QByteArray>("savedThere");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("errors");
         const QByteArray none("<none>");
@@ -153,19 +155,21 @@ private Q_SLOTS:
         const QStringList cards{"RadioButton20", "RadioButton25", "RadioButton22"};
         const QString restored = QStringLiteral("Action DVR Setup Ver1.0");
         QTest::newRow("card with a saved selection")
-            << none << card << false << false << cards << restored << QStringList();
-        QTest::newRow("card without one")
-            << card << none << false << false << defaults << designCaption << QStringList();
+            << none << card << false << false << cards << card << restored << QStringList();
+        QTest::newRow("card without one") << card << none << false << false << defaults
+                                          << savedDefaults << designCaption << QStringList();
         QTest::newRow("card with one line")
             << none << QByteArray("MotionSensitivity=0") << false << false
             << QStringList{"RadioButton20", "RadioButton23", "RadioButton21"}
+            << QByteArray("MotionSensitivity=0\r\nVideoSize=0\r\nFlicker=1")
             << QStringLiteral("MotionSensitivity=0") << QStringList{"List index out of bounds (1)"};
         QTest::newRow("an option changed first")
             << none << card << true << false
-            << QStringList{"RadioButton19", "RadioButton24", "RadioButton21"} << designCaption
+            << QStringList{"RadioButton19", "RadioButton24", "RadioButton21"}
+            << QByteArray("MotionSensitivity=1\r\nVideoSize=1\r\nFlicker=1") << designCaption
             << QStringList();
-        QTest::newRow("cancelled")
-            << none << card << false << true << defaults << designCaption << QStringList();
+        QTest::newRow("cancelled") << none << card << false << true << defaults << savedDefaults
+                                   << designCaption << QStringList();
     }
     void changeFolder()
     {
@@ -199,7 +203,7 @@ private Q_SLOTS:
         const QByteArray selection = readFile(target + u'/' + saved);
         QCOMPARE(readFile(target + u'/' + setting),
                  selection + "\r\nDateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@");
-        QCOMPARE(selection.size(), 43);
+        QTEST(selection, "savedThere");
         if (!cancel) {
             QCOMPARE(readFile(session.fileIn(saved)), startBefore);
             QVERIFY(!QFile::exists(session.fileIn(setting)));
@@ -226,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(testsupport::shownToolTip(session.find<QLabel>(QStringLiteral("FolderLine"))),
                  QDir::toNativeSeparators(session.path));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(readFile(session.fileIn(saved)).size(), 43);
+        QCOMPARE(readFile(session.fileIn(saved)), savedDefaults);
     }
 
 #ifdef Q_OS_LINUX
@@ -447,8 +451,7 @@ private Q_SLOTS:
         TForm1 &form = session.start();
         QCOMPARE(QApplication::focusWidget(), form.Button1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QCOMPARE(readFile(session.fileIn(saved)),
-                 QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1"));
+        QCOMPARE(readFile(session.fileIn(saved)), savedDefaults);
         QVERIFY(!form.isVisible());
     }
 
