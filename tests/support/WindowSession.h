@@ -78,7 +78,7 @@ struct Session {
 // breaks between its lines.
 inline QString shownToolTip(const QWidget *widget)
 {
-    const QString tip = widget->toolTip();
+    QString tip = widget->toolTip();
     if (!Qt::mightBeRichText(tip))
         return tip;
     QTextDocument document;
