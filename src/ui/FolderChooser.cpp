@@ -1,6 +1,5 @@
 #include "FolderChooser.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -67,25 +66,21 @@ QList<Volume> answering(const QList<Volume> &volumes)
 }
 
 // Qt's chooser keeps its history, side panel and layout for every Qt program
-// at once (QSettings' "QtProject"): read when one is made, written when it
-// goes. The utility keeps no configuration, so they go where no file can be
-// made, and nothing another program left there is read either.
+// at once (QSettings' "QtProject", in the native format): read when one is
+// made, written when it goes. The utility keeps no configuration, so on Unix
+// they go where no file can be made, and nothing another program left there
+// is read either. (Windows keeps the native format in the registry, where no
+// path leads it away.)
 void keepNoChooserSettings()
 {
+#ifdef Q_OS_UNIX
     static const bool kept = [] {
-        // Not the registry, on Windows.
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-#ifdef Q_OS_WIN
-        // A program file that runs cannot be removed, nor hold a folder.
-        const QString nowhere = QCoreApplication::applicationFilePath();
-#else
-        const QString nowhere = u"/dev/null"_s;
-#endif
         for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
-            QSettings::setPath(QSettings::IniFormat, scope, nowhere);
+            QSettings::setPath(QSettings::NativeFormat, scope, u"/dev/null"_s);
         return true;
     }();
     Q_UNUSED(kept);
+#endif
 }
 
 // Qt's side panel goes to a place as soon as it becomes current, and then

@@ -62,7 +62,8 @@ public:
     {
         const auto *msg = static_cast<const MSG *>(message);
         if (eventType == "windows_generic_MSG" && msg->message == WM_DEVICECHANGE &&
-            (msg->wParam == DBT_DEVICEARRIVAL || msg->wParam == DBT_DEVICEREMOVECOMPLETE))
+            (msg->wParam == WPARAM(DBT_DEVICEARRIVAL) ||
+             msg->wParam == WPARAM(DBT_DEVICEREMOVECOMPLETE)))
             Q_EMIT m_volumes->changed();
         return false;
     }

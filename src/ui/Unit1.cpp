@@ -158,7 +158,7 @@ QString folderWords(const QString &path, const std::optional<ui::Volume> &volume
 {
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path));
     if (volume) {
-        const QString card = volume->name.isEmpty() ? u"the card"_s : u"the card "_s + volume->name;
+        QString card = volume->name.isEmpty() ? u"the card"_s : u"the card "_s + volume->name;
         if (folder == QDir::cleanPath(volume->path))
             return card;
         return u"the folder %1 on %2"_s.arg(folder.section(u'/', -1), card);
@@ -183,7 +183,7 @@ QString fitted(const QFontMetrics &metrics, int width, const QString &head, cons
             line = before + metrics.elidedText(text, Qt::ElideMiddle, room) + after;
         return line;
     };
-    const QString line = fit(head, path, tail);
+    QString line = fit(head, path, tail);
     if (metrics.horizontalAdvance(line) <= width)
         return line;
     return fit(savesTo, QString(head + path + tail).sliced(savesTo.size()), QString());

@@ -78,7 +78,7 @@ struct Session {
 // breaks between its lines.
 inline QString shownToolTip(const QWidget *widget)
 {
-    const QString tip = widget->toolTip();
+    QString tip = widget->toolTip();
     if (!Qt::mightBeRichText(tip))
         return tip;
     QTextDocument document;
@@ -86,25 +86,32 @@ inline QString shownToolTip(const QWidget *widget)
     return document.toPlainText().remove(QChar::LineSeparator).remove(u'\n');
 }
 
-// Answers the next folder chooser that opens, as a user would: by choosing
-// folder, or by cancelling when it is empty.
-inline void answerFolderChooser(const QString &folder)
+// Answers the next folder chooser that opens, as a user would, through
+// answer, while the chooser runs.
+inline void answerFolderChooser(const std::function<void(QFileDialog *)> &answer)
 {
     auto *poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         poll->deleteLater();
-        if (folder.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setDirectory(folder);
-        static_cast<QDialog *>(dialog)->accept();
+        answer(dialog);
     });
     poll->start();
+}
+
+// Browses into folder, then chooses it, or cancels.
+inline void answerFolderChooser(const QString &folder, bool cancel = false)
+{
+    answerFolderChooser([folder, cancel](QFileDialog *dialog) {
+        dialog->setDirectory(folder);
+        if (cancel)
+            dialog->reject();
+        else
+            static_cast<QDialog *>(dialog)->accept();
+    });
 }
 
 } // namespace testsupport

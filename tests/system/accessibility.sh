@@ -16,7 +16,7 @@ start_x_session
 folder="$work/<h1>All saved<!--"
 mkdir -p "$folder/setting.txt"
 cd "$folder"
-# Under the home folder, which the window shows as "~".
+# Under the home folder, which the window names by its whole path.
 HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')

@@ -187,8 +187,8 @@ if [ -z "$folder_action" ]; then
     cmp -s "$work/card/setting.txt" \
         <(printf '%s' "$card_saved"$'\r\n'"DateTime=$card_stamp"$'\r\nTimeStampLogoTXT=@') ||
         fail "the card's setting.txt holds: $(od -c "$work/card/setting.txt")"
-    # Qt's folder chooser keeps its history in ~/.config, as it does in every program.
-    [ -z "$(ls "$work/home")" ] || fail "files were written into the home folder: $(ls "$work/home")"
+    # Nothing, not even Qt's folder chooser's history in ~/.config.
+    [ -z "$(ls -A "$work/home")" ] || fail "files were written into the home folder: $(ls -A "$work/home")"
     echo "PASS: Change folder from the keyboard shows the card's selection and writes there, not home"
 
     # A folder on the command line, from another folder: restored and written there.

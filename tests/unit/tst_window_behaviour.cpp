@@ -9,8 +9,10 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -138,7 +140,8 @@ private Q_SLOTS:
 
     // "Change folder…" makes the chosen folder the one the files go to, as if
     // the program had been started there: its saved selection is shown unless
-    // the user has changed an option. Cancel changes nothing.
+    // the user has changed an option. Cancel changes nothing, even after the
+    // user browsed into another folder in the chooser, Qt's own.
     void changeFolder_data()
     {
         QTest::addColumn<QByteArray>("startSaved");
@@ -168,8 +171,9 @@ private Q_SLOTS:
             << QStringList{"RadioButton19", "RadioButton24", "RadioButton21"}
             << QByteArray("MotionSensitivity=1\r\nVideoSize=1\r\nFlicker=1") << designCaption
             << QStringList();
-        QTest::newRow("cancelled") << none << card << false << true << defaults << savedDefaults
-                                   << designCaption << QStringList();
+        QTest::newRow("cancelled after browsing into the card")
+            << none << card << false << true << defaults << savedDefaults << designCaption
+            << QStringList();
     }
     void changeFolder()
     {
@@ -185,7 +189,7 @@ private Q_SLOTS:
         if (optionChanged)
             QTest::mouseClick(session.find("RadioButton24"), Qt::LeftButton);
 
-        answerFolderChooser(cancel ? QString() : cardFolder.path());
+        answerFolderChooser(cardFolder.path(), cancel);
         auto *change = session.find<QPushButton>(QStringLiteral("ChangeFolder"));
         change->setFocus(Qt::TabFocusReason);
         QTest::keyClick(change, Qt::Key_Space);
@@ -394,6 +398,137 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(near + u'/' + saved));
     }
 #endif
+    // In Qt's own chooser, a card in the side panel is chosen with the arrow
+    // keys and Enter alone, its name whole; the chooser leaves nothing in the
+    // user's configuration folders, as the utility keeps no configuration.
+    void cardInTheSidePanelIsChosenFromTheKeyboard()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+        QTemporaryDir cards;
+        const QString card = cards.filePath(QStringLiteral("DVRCARD-Wide Name"));
+        QVERIFY(QDir().mkpath(card));
+        Session session;
+        session.volumes = {{card, QStringLiteral("DVRCARD-Wide Name")}};
+        TForm1 &form = session.start();
+
+        QStringList visited;
+        QStringList cut;
+        answerFolderChooser([&](QFileDialog *dialog) {
+            auto *panel = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+            if (!panel)
+                return dialog->reject();
+            for (int row = 0; row < panel->model()->rowCount(); ++row) {
+                const QModelIndex place = panel->model()->index(row, 0);
+                if (panel->sizeHintForIndex(place).width() > panel->viewport()->width())
+                    cut.append(place.data().toString());
+            }
+            panel->setFocus(Qt::TabFocusReason);
+            for (int step = 0; step < panel->model()->rowCount() &&
+                               !visited.contains(QStringLiteral("DVRCARD-Wide Name"));
+                 ++step) {
+                QTest::keyClick(panel, Qt::Key_Down);
+                visited.append(
+                    panel->selectionModel()->selectedIndexes().value(0).data().toString());
+            }
+            // Elsewhere, Enter would choose a folder that is no card.
+            if (visited.contains(QStringLiteral("DVRCARD-Wide Name")))
+                QTest::keyClick(panel, Qt::Key_Return);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
+        QVERIFY2(visited.endsWith(QStringLiteral("DVRCARD-Wide Name")),
+                 qPrintable(visited.join(u", ")));
+        QCOMPARE(cut, QStringList());
+        QCOMPARE(session.find<QLabel>(QStringLiteral("FolderLine"))->accessibleDescription(),
+                 QDir::toNativeSeparators(card));
+        QCOMPARE(
+            QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(QFile::exists(card + u'/' + saved));
+    }
+
+    // A card put in while the window is open is offered below the designed
+    // controls, reachable by Tab and named for a screen reader; nothing is
+    // written or changed until the user takes it, and then the next press
+    // writes there. A change of the mount table without a new card changes
+    // nothing at all.
+    void cardPutInIsOffered()
+    {
+        QTemporaryDir card;
+        Session session;
+        TForm1 &form = session.start();
+        auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
+        const auto looks = [&] {
+            QStringList controls{line->text()};
+            for (const QWidget *widget : form.findChildren<QWidget *>()) {
+                const QRect place = widget->geometry();
+                if (widget->isVisibleTo(&form))
+                    controls.append(QStringLiteral("%1 %2,%3 %4x%5")
+                                        .arg(widget->objectName())
+                                        .arg(place.x())
+                                        .arg(place.y())
+                                        .arg(place.width())
+                                        .arg(place.height()));
+            }
+            return controls;
+        };
+        const QStringList before = looks();
+        Q_EMIT session.removableVolumes.changed();
+        QCOMPARE(looks(), before);
+
+        session.volumes = {{card.path(), QStringLiteral("CARD&7")}};
+        Q_EMIT session.removableVolumes.changed();
+        auto *use = session.find<QPushButton>(QStringLiteral("UseCard"));
+        QVERIFY(use && use->isVisible());
+        QCOMPARE(use->text(), QStringLiteral("Use CARD&&7"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(use)->text(QAccessible::Name),
+                 QStringLiteral("Use the card CARD&7"));
+        QVERIFY(line->geometry().right() < use->geometry().left());
+        QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+        QCOMPARE(line->accessibleDescription(), QDir::toNativeSeparators(session.path));
+        QCOMPARE(QDir(card.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        // Before "Change folder…", as it stands.
+        QTest::keyClick(form.Button1, Qt::Key_Backtab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), use);
+
+        QTest::keyClick(use, Qt::Key_Space);
+        QVERIFY(!use->isVisible());
+        QCOMPARE(line->accessibleDescription(), QDir::toNativeSeparators(card.path()));
+        QCOMPARE(QApplication::focusWidget(), form.Button1);
+        QTest::keyClick(form.Button1, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QVERIFY(QFile::exists(card.filePath(saved)));
+        QVERIFY(!QFile::exists(session.fileIn(saved)));
+    }
+
+    // Taken out again before the user took it, the card is offered no more.
+    void cardTakenOutIsOfferedNoMore()
+    {
+        QTemporaryDir card;
+        Session session;
+        TForm1 &form = session.start();
+        session.volumes = {{card.path(), QStringLiteral("CARD7")}};
+        Q_EMIT session.removableVolumes.changed();
+        auto *use = session.find<QPushButton>(QStringLiteral("UseCard"));
+        QVERIFY(use && use->isVisible());
+        session.volumes.clear();
+        Q_EMIT session.removableVolumes.changed();
+        QVERIFY(!use->isVisible());
+        QCOMPARE(session.find("FolderLine")->geometry(), QRect(96, 528, 472, 33));
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QVERIFY(QFile::exists(session.fileIn(saved)));
+    }
 
     // A folder named in any script is chosen, shown, named in an error box and
     // saved into by its name as it is (on Windows never through the ANSI code
