@@ -6,6 +6,7 @@
 //                              window named TITLE as Windows reports it:
 //                              "X,Y WIDTHxHEIGHT";
 //   windows_probe clipboard    prints the clipboard's text, in UTF-8;
+//   windows_probe copy TEXT    puts TEXT on the clipboard, as a user's copy would;
 //   windows_probe workarea     prints the primary monitor's work area (the
 //                              screen less the task bar) as "X,Y WIDTHxHEIGHT";
 //   windows_probe start detached|console PROGRAM ARGUMENT...
@@ -20,6 +21,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -74,6 +76,22 @@ int rect(const wchar_t *title)
         return fail("GetWindowRect");
     printRect(bounds);
     return 0;
+}
+
+int copy(const std::wstring &text)
+{
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (data == nullptr)
+        return fail("GlobalAlloc");
+    std::memcpy(GlobalLock(data), text.c_str(), bytes);
+    GlobalUnlock(data);
+    if (!OpenClipboard(nullptr))
+        return fail("OpenClipboard");
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
+    CloseClipboard();
+    return put ? 0 : fail("SetClipboardData");
 }
 
 int workArea()
@@ -175,12 +193,14 @@ int main()
         return rect(arguments[2]);
     if (command == L"clipboard" && count == 2)
         return clipboard();
+    if (command == L"copy" && count == 3)
+        return copy(arguments[2]);
     if (command == L"workarea" && count == 2)
         return workArea();
     if (command == L"start" && count >= 4 &&
         (arguments[2] == std::wstring(L"detached") || arguments[2] == std::wstring(L"console")))
         return start(arguments[2] == std::wstring(L"console"), count, arguments);
-    std::fputs("usage: windows_probe hold FILE | rect TITLE | clipboard | workarea |\n"
+    std::fputs("usage: windows_probe hold FILE | rect TITLE | clipboard | copy TEXT | workarea |\n"
                "       start detached|console PROGRAM ARGUMENT...\n",
                stderr);
     return 2;

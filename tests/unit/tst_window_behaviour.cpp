@@ -545,7 +545,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QTemporaryDir root;
-        const QString card = root.filePath(name);
+        QString card = root.filePath(name);
         // A folder where setting.txt goes makes the first save fail.
         QVERIFY(QDir().mkpath(card + u'/' + setting));
         Session session;
