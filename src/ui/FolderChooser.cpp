@@ -1,6 +1,7 @@
 #include "FolderChooser.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -22,19 +24,26 @@ using namespace Qt::Literals::StringLiterals;
 
 // A volume whose driver hangs (a stopped FUSE daemon, a dying stick) would
 // hang whoever asks it anything.
-constexpr int volumeAnswerMilliseconds = 500;
+constexpr int volumeAnswerMilliseconds = 300;
+
+struct Asked {
+    QList<Volume> usable;
+    QList<Volume> silent;
+};
 
 // Each volume is asked, in a thread of its own, whether it can be entered:
 // one that does not answer in time keeps its thread, never the window, which
 // meanwhile lives on (its clock ticks, it repaints) but takes no input.
-QList<Volume> answering(const QList<Volume> &volumes)
+Asked ask(const QList<Volume> &volumes)
 {
     struct Answers {
         std::mutex mutex;
+        QList<bool> answered;
         QList<bool> usable;
         qsizetype pending;
     };
     auto answers = std::make_shared<Answers>();
+    answers->answered.fill(false, volumes.size());
     answers->usable.fill(false, volumes.size());
     answers->pending = volumes.size();
     for (qsizetype i = 0; i < volumes.size(); ++i)
@@ -42,6 +51,7 @@ QList<Volume> answering(const QList<Volume> &volumes)
             const QFileInfo place(path);
             const bool usable = place.isDir() && place.isExecutable();
             const std::lock_guard lock(answers->mutex);
+            answers->answered[i] = true;
             answers->usable[i] = usable;
             --answers->pending;
         }).detach();
@@ -57,12 +67,15 @@ QList<Volume> answering(const QList<Volume> &volumes)
     poll.start(2);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    QList<Volume> usable;
+    Asked asked;
     const std::lock_guard lock(answers->mutex);
-    for (qsizetype i = 0; i < volumes.size(); ++i)
-        if (answers->usable[i])
-            usable.append(volumes[i]);
-    return usable;
+    for (qsizetype i = 0; i < volumes.size(); ++i) {
+        if (!answers->answered[i])
+            asked.silent.append(volumes[i]);
+        else if (answers->usable[i])
+            asked.usable.append(volumes[i]);
+    }
+    return asked;
 }
 
 // Qt's chooser keeps its history, side panel and layout for every Qt program
@@ -111,14 +124,25 @@ public:
 QString chooseFolder(QWidget *parent, const QString &start, const QList<Volume> &volumes)
 {
     keepNoChooserSettings();
-    QFileDialog dialog(parent, u"Choose the folder to save into"_s, start);
+    const Asked asked = ask(volumes);
+    // Qt's own chooser lists the folder it shows from a thread of its own, and
+    // waits for that thread when it closes: it never starts in or beside a
+    // volume that did not answer.
+    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(start));
+    const bool nearSilent =
+        std::any_of(asked.silent.begin(), asked.silent.end(), [&](const Volume &v) {
+            return folder == v.path.section(u'/', 0, -2) || folder == v.path ||
+                   folder.startsWith(v.path + u'/');
+        });
+    QFileDialog dialog(parent, u"Choose the folder to save into"_s,
+                       nearSilent ? QDir::homePath() : start);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // A native chooser lists the volumes itself; Qt's own lists only the
     // computer and the home folder.
     if (auto *sidePanel = dialog.findChild<QListView *>(u"sidebar"_s)) {
         QList<QUrl> places = dialog.sidebarUrls();
-        for (const Volume &volume : answering(volumes))
+        for (const Volume &volume : asked.usable)
             if (const QUrl place = QUrl::fromLocalFile(volume.path); !places.contains(place))
                 places.append(place);
         dialog.setSidebarUrls(places);

@@ -87,6 +87,28 @@ app=
 [ -z "$(ls -A "$work/home")" ] ||
     fail "the folder chooser wrote into the home folder: $(ls -A "$work/home")"
 echo "PASS: the chooser answered beside a stopped card, and left the home folder empty"
+
+# Started in the folder that holds the stopped card, the chooser opens
+# elsewhere, for Qt's would wait for the card when it closes; cancelled, it
+# leaves the window as it was.
+cd "$cards"
+HOME=$work/home "$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+    fail "the window did not appear"
+xdotool windowfocus --sync "$window"
+xdotool key shift+Tab space
+chooser=$(timeout 2 xdotool search --sync --name '^Choose the folder to save into$') ||
+    fail "no folder chooser within 2 s in the folder that holds a stopped card"
+xdotool windowfocus --sync "$chooser"
+xdotool key Escape
+xdotool windowfocus --sync "$window"
+xdotool key Tab Return
+ended "$app" || fail "the window hung after the chooser closed beside a stopped card"
+wait "$app" || fail "the program ended with status $?"
+app=
+[ -f "$cards/Save Config.txt" ] || fail "Cancel changed the folder: $(ls -A "$cards")"
+echo "PASS: in the folder beside a stopped card, the chooser opened, closed and left the folder"
 kill -CONT "$driver"
 
 # A card put in while the window is open: offered within 2 s, before
