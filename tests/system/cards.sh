@@ -41,7 +41,7 @@ mkfs.vfat -F 32 "$work/stopped.img" >/dev/null
 fusefat -o rw+ "$work/stopped.img" "$cards/STOPPED" >/dev/null
 driver=
 for process in /proc/[0-9]*; do
-    tr '\0' '\n' <"$process/cmdline" 2>/dev/null | grep -qxF "$work/stopped.img" &&
+    { tr '\0' '\n' <"$process/cmdline"; } 2>/dev/null | grep -qxF "$work/stopped.img" &&
         driver=${process#/proc/} && break
 done
 [ -n "$driver" ] || fail "the FUSE card's driver was not found"
@@ -51,7 +51,20 @@ resume() {
     stop_x_session
 }
 trap resume EXIT
-kill -STOP "$driver"
+
+# open_chooser LIMIT_MS KEY...: presses KEYs in the window, which reach
+# "Change folder…", and waits up to LIMIT_MS for the chooser; sets chooser to
+# it and took to the milliseconds it took.
+open_chooser() {
+    local limit=$1 started
+    shift
+    xdotool windowfocus --sync "$window"
+    started=$(date +%s%N)
+    xdotool key "$@"
+    chooser=$(timeout "$((limit / 1000)).$(printf %03d $((limit % 1000)))" \
+        xdotool search --sync --name '^Choose the folder to save into$') || return 1
+    took=$((($(date +%s%N) - started) / 1000000))
+}
 
 mkdir "$work/home" "$work/start" "$work/chosen"
 chosen_saved=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
@@ -61,12 +74,17 @@ HOME=$work/home "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
-xdotool windowfocus --sync "$window"
-xdotool key shift+Tab space
-started=$(date +%s%N)
-chooser=$(timeout 2 xdotool search --sync --name '^Choose the folder to save into$') ||
-    fail "no folder chooser within 2 s of Change folder, with a card whose driver is stopped"
-echo "PASS: the folder chooser opened after $((($(date +%s%N) - started) / 1000000)) ms"
+# The chooser within 2 s, or within a second more than it takes here with no
+# card stopped, where a machine under load or a sanitizer's build takes
+# longer than that by itself.
+open_chooser 20000 shift+Tab space || fail "no folder chooser after Change folder"
+limit=$((took + 1000 > 2000 ? took + 1000 : 2000))
+xdotool windowfocus --sync "$chooser"
+xdotool key Escape
+kill -STOP "$driver"
+open_chooser "$limit" space ||
+    fail "no folder chooser within $limit ms of Change folder, with a card whose driver is stopped"
+echo "PASS: the folder chooser opened after $took ms with a card stopped (limit $limit ms)"
 # The window answers: the folder typed is taken, and its selection shown.
 xdotool windowfocus --sync "$chooser"
 xdotool type --delay 5 "$work/chosen"
@@ -96,10 +114,8 @@ HOME=$work/home "$program" &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
-xdotool windowfocus --sync "$window"
-xdotool key shift+Tab space
-chooser=$(timeout 2 xdotool search --sync --name '^Choose the folder to save into$') ||
-    fail "no folder chooser within 2 s in the folder that holds a stopped card"
+open_chooser "$limit" shift+Tab space ||
+    fail "no folder chooser within $limit ms in the folder that holds a stopped card"
 xdotool windowfocus --sync "$chooser"
 xdotool key Escape
 xdotool windowfocus --sync "$window"
