@@ -95,6 +95,9 @@ for _ in $(seq 50); do
 done
 xdotool search --name '^Action DVR Setup Ver1\.0$' >/dev/null 2>&1 ||
     fail "the chosen folder's selection is not shown"
+# A thread left asking the stopped card would keep LeakSanitizer's check at
+# exit from ever ending.
+kill -CONT "$driver"
 xdotool windowfocus --sync "$window"
 xdotool key Tab Return
 ended "$app" || fail "the program did not end after Create"
@@ -105,6 +108,7 @@ app=
 [ -z "$(ls -A "$work/home")" ] ||
     fail "the folder chooser wrote into the home folder: $(ls -A "$work/home")"
 echo "PASS: the chooser answered beside a stopped card, and left the home folder empty"
+kill -STOP "$driver"
 
 # Started in the folder that holds the stopped card, the chooser opens
 # elsewhere, for Qt's would wait for the card when it closes; cancelled, it
@@ -118,14 +122,20 @@ open_chooser "$limit" shift+Tab space ||
     fail "no folder chooser within $limit ms in the folder that holds a stopped card"
 xdotool windowfocus --sync "$chooser"
 xdotool key Escape
+for _ in $(seq 20); do
+    xdotool search --name '^Choose the folder to save into$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+! xdotool search --name '^Choose the folder to save into$' >/dev/null 2>&1 ||
+    fail "the window hung as the chooser closed beside a stopped card"
+kill -CONT "$driver"
 xdotool windowfocus --sync "$window"
 xdotool key Tab Return
-ended "$app" || fail "the window hung after the chooser closed beside a stopped card"
+ended "$app" || fail "the program did not end after Create"
 wait "$app" || fail "the program ended with status $?"
 app=
 [ -f "$cards/Save Config.txt" ] || fail "Cancel changed the folder: $(ls -A "$cards")"
 echo "PASS: in the folder beside a stopped card, the chooser opened, closed and left the folder"
-kill -CONT "$driver"
 
 # A card put in while the window is open: offered within 2 s, before
 # "Change folder…" in the Tab order; taken, the next press writes there.
