@@ -75,6 +75,17 @@ def wait_for_window(name, timeout=10):
     return None
 
 
+def gone(name, timeout=5):
+    """Whether no window of that name is shown within the timeout: a busy
+    machine may take a moment to take one down."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if not xdotool("search", "--onlyvisible", "--name", f"^{re.escape(name)}$"):
+            return True
+        time.sleep(0.02)
+    return False
+
+
 def wait_for_any_window(pid, timeout=10):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -129,7 +140,7 @@ def error_box_keeps_window(process, key_path, what):
     check(wait_for_window(RESTORED_CAPTION, timeout=1), f"{what}: the window did not stay")
     if box:
         press(box, "Return")
-        check(not wait_for_window(ERROR_TITLE, timeout=0.3), f"{what}: the error box stayed")
+        check(gone(ERROR_TITLE), f"{what}: the error box stayed")
     return took
 
 
