@@ -28,6 +28,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <array>
+#include <string_view>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -211,6 +214,55 @@ QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect 
     return box;
 }
 
+// Where the option table's group boxes and radio buttons sit, found by the
+// object name the table gives each, and which designed member each one is.
+template <typename Control> struct Placement {
+    QLatin1StringView name;
+    Control *TForm1::*member;
+    QRect geometry;
+};
+
+constexpr std::array groupPlacements{
+    Placement<QGroupBox>{"GroupBox7"_L1, &TForm1::GroupBox7, {472, 328, 385, 49}},
+    Placement<QGroupBox>{"GroupBox9"_L1, &TForm1::GroupBox9, {40, 328, 385, 49}},
+    Placement<QGroupBox>{"GroupBox8"_L1, &TForm1::GroupBox8, {472, 160, 385, 49}},
+};
+
+constexpr std::array radioButtonPlacements{
+    Placement<QRadioButton>{"RadioButton19"_L1, &TForm1::RadioButton19, {56, 19, 113, 17}},
+    Placement<QRadioButton>{"RadioButton20"_L1, &TForm1::RadioButton20, {256, 19, 113, 17}},
+    Placement<QRadioButton>{"RadioButton23"_L1, &TForm1::RadioButton23, {24, 19, 113, 17}},
+    Placement<QRadioButton>{"RadioButton24"_L1, &TForm1::RadioButton24, {168, 19, 113, 17}},
+    Placement<QRadioButton>{"RadioButton25"_L1, &TForm1::RadioButton25, {304, 19, 80, 17}},
+    Placement<QRadioButton>{"RadioButton21"_L1, &TForm1::RadioButton21, {56, 19, 113, 17}},
+    Placement<QRadioButton>{"RadioButton22"_L1, &TForm1::RadioButton22, {264, 19, 113, 17}},
+};
+
+template <typename Control, std::size_t count>
+constexpr const Placement<Control> *
+placementOf(const std::array<Placement<Control>, count> &placements, QLatin1StringView name)
+{
+    const std::string_view wanted(name.data(), std::size_t(name.size()));
+    for (const Placement<Control> &placement : placements)
+        if (std::string_view(placement.name.data(), std::size_t(placement.name.size())) == wanted)
+            return &placement;
+    return nullptr;
+}
+
+constexpr bool everyOptionControlIsPlaced()
+{
+    for (const config::OptionGroup &group : config::optionGroups) {
+        if (!placementOf(groupPlacements, group.member))
+            return false;
+        for (const config::OptionButton &button : group.buttons)
+            if (!placementOf(radioButtonPlacements, button.member))
+                return false;
+    }
+    return true;
+}
+static_assert(everyOptionControlIsPlaced(),
+              "a group box or radio button of the option table has no place in the window");
+
 } // namespace
 
 TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
@@ -218,6 +270,29 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
       m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder)), m_volumes(volumes),
       m_knownVolumes(volumes.list())
+{
+    setUpWindow();
+    QWidget *canvas = addCanvas();
+    auto *focusRingStyle = new ui::FocusRingButtonStyle;
+    focusRingStyle->setParent(this);
+    // In the designed order, which Tab follows.
+    addHeadings(canvas);
+    addButtons(canvas, focusRingStyle);
+    addClockBox(canvas);
+    addOptionGroups(canvas);
+    // Made after the designed controls, so that Tab reaches them last.
+    addFolderLine(canvas, focusRingStyle);
+    startClock();
+    connectHandlers();
+    // Return right after the start creates the file: the first of the tab
+    // chain would have the focus anyway, but not if the order ever changed.
+    Button1->setFocus();
+
+    guarded(&TForm1::FormCreate, this)();
+    m_folder.letGo();
+}
+
+void TForm1::setUpWindow()
 {
     setObjectName(u"Form1"_s);
     setCaption(designCaption);
@@ -230,7 +305,10 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
                                           screen()->availableGeometry());
     move(m_outerBounds.topLeft());
     resize(m_outerBounds.size());
+}
 
+QWidget *TForm1::addCanvas()
+{
     m_scrollArea = new ui::WholeControlScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
@@ -239,7 +317,11 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     auto *canvas = new QWidget;
     canvas->setMinimumSize(controlsExtent);
     m_scrollArea->setWidget(canvas);
+    return canvas;
+}
 
+void TForm1::addHeadings(QWidget *canvas)
+{
     const auto &[motion, frameSize, frequency] = config::optionGroups;
     Label1 =
         addLabel(canvas, "Label1"_L1, {152, 40}, u"Configuration Utility for Action DVR"_s, 32);
@@ -255,36 +337,48 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
     Label10 = addLabel(canvas, "Label10"_L1, {472, 288}, motion.heading, 19);
     Label11 = addLabel(canvas, "Label11"_L1, {472, 128}, frequency.heading, 19);
     Label12 = addLabel(canvas, "Label12"_L1, {40, 288}, frameSize.heading, 19);
-    auto *focusRingStyle = new ui::FocusRingButtonStyle;
-    focusRingStyle->setParent(this);
+}
+
+void TForm1::addButtons(QWidget *canvas, QStyle *focusRingStyle)
+{
     Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s,
                         focusRingStyle);
     Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s, focusRingStyle);
     Button3 =
         addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s, focusRingStyle);
+}
+
+void TForm1::addClockBox(QWidget *canvas)
+{
     Edit1 = addEditBox(canvas, "Edit1"_L1, {56, 168, 337, 37}, u"   "_s);
     describe(Edit1, {u"The recorder sets its clock to this date and time from setting.txt:"_s,
                      u"put the card into the recorder soon after saving."_s});
     // With the clock box as its buddy, the heading names the box for a screen
     // reader and shows "&&" as one ampersand.
     Label3->setBuddy(Edit1);
+}
 
-    GroupBox7 = addGroupBox(canvas, motion, {472, 328, 385, 49});
-    RadioButton19 = addRadioButton(GroupBox7, motion.buttons[0], {56, 19, 113, 17});
-    RadioButton20 = addRadioButton(GroupBox7, motion.buttons[1], {256, 19, 113, 17});
-    GroupBox9 = addGroupBox(canvas, frameSize, {40, 328, 385, 49});
-    RadioButton23 = addRadioButton(GroupBox9, frameSize.buttons[0], {24, 19, 113, 17});
-    RadioButton24 = addRadioButton(GroupBox9, frameSize.buttons[1], {168, 19, 113, 17});
-    RadioButton25 = addRadioButton(GroupBox9, frameSize.buttons[2], {304, 19, 80, 17});
-    GroupBox8 = addGroupBox(canvas, frequency, {472, 160, 385, 49});
-    RadioButton21 = addRadioButton(GroupBox8, frequency.buttons[0], {56, 19, 113, 17});
-    RadioButton22 = addRadioButton(GroupBox8, frequency.buttons[1], {264, 19, 113, 17});
+// In the order of the option table, which is the tab order; each control where
+// its placement puts it, as the designed member its placement names.
+void TForm1::addOptionGroups(QWidget *canvas)
+{
+    for (const config::OptionGroup &group : config::optionGroups) {
+        const auto *boxPlacement = placementOf(groupPlacements, group.member);
+        QGroupBox *box = addGroupBox(canvas, group, boxPlacement->geometry);
+        this->*boxPlacement->member = box;
+        for (const config::OptionButton &button : group.buttons) {
+            const auto *buttonPlacement = placementOf(radioButtonPlacements, button.member);
+            this->*buttonPlacement->member = addRadioButton(box, button, buttonPlacement->geometry);
+        }
+    }
     for (QRadioButton *radio : {RadioButton21, RadioButton22})
         describe(radio, {u"Choose the mains frequency where the recorder films, so that lights"_s,
                          u"do not flicker in the video: 50 Hz in most of Europe, Africa, Asia"_s,
                          u"and Australia, 60 Hz in most of the Americas."_s});
+}
 
-    // Made after the designed controls, so that Tab reaches them last.
+void TForm1::addFolderLine(QWidget *canvas, QStyle *focusRingStyle)
+{
     m_folderLine =
         place(new QLabel(canvas), "FolderLine"_L1, folderLineGeometry, folderLineFontPixels);
     m_folderLine->setTextFormat(Qt::PlainText);
@@ -293,14 +387,20 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
                                u"Change folder\u2026"_s, focusRingStyle, folderLineFontPixels);
     describe(m_changeFolder, {u"Choose another folder to save into, such as a memory card."_s});
     showFolder();
+}
 
+void TForm1::startClock()
+{
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1"_L1);
     Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, guarded(&TForm1::Timer1Timer, Timer1));
     Timer1->start();
+}
 
+void TForm1::connectHandlers()
+{
     connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click, Button1));
     connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click, Button2));
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
@@ -308,12 +408,6 @@ TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock
             guarded(&TForm1::changeFolderClick, m_changeFolder));
     connect(&m_volumes, &ui::RemovableVolumes::changed, this,
             guarded(&TForm1::volumesChanged, &m_volumes));
-    // Return right after the start creates the file: the first of the tab
-    // chain would have the focus anyway, but not if the order ever changed.
-    Button1->setFocus();
-
-    guarded(&TForm1::FormCreate, this)();
-    m_folder.letGo();
 }
 
 QRadioButton *TForm1::addRadioButton(QGroupBox *group, const config::OptionButton &button,

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QStyle;
 class QTimer;
 
 // The utility's only window: three option groups, a clock, three buttons, and
@@ -85,6 +86,17 @@ private:
     // Runs a handler so that no error escapes into Qt's event loop.
     std::function<void()> guarded(Handler handler, QObject *sender);
 
+    // The builders of the window, in the order the constructor calls them.
+    void setUpWindow();
+    // The scroll area filling the window, and in it the canvas the controls go on.
+    QWidget *addCanvas();
+    void addHeadings(QWidget *canvas);
+    void addButtons(QWidget *canvas, QStyle *focusRingStyle);
+    void addClockBox(QWidget *canvas);
+    void addOptionGroups(QWidget *canvas);
+    void addFolderLine(QWidget *canvas, QStyle *focusRingStyle);
+    void startClock();
+    void connectHandlers();
     QRadioButton *addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                  QRect geometry);
     void workIn(config::Folder folder);
