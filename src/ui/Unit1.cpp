@@ -689,11 +689,14 @@ void TForm1::fitOuterBounds()
     if (frameSize.isNull() || frameSize == m_fittedFrame)
         return;
     m_fittedFrame = frameSize;
-    if (ui::placeOuterBoundsNatively(*this, QRect(designPosition, designOuterSize)))
-        return;
     resize(m_outerBounds.size() - frameSize);
     // Qt places its own frame, which on Windows lies inside the borders.
     const QPoint outerTopLeft = geometry().topLeft() - QPoint(frame.left(), frame.top());
     if (outerTopLeft != m_outerBounds.topLeft())
         move(pos() + m_outerBounds.topLeft() - outerTopLeft);
+    // Qt's pixels round at every step; where Windows places the window, it is
+    // then put right in Windows' own, once Qt has done with showing it.
+    QTimer::singleShot(0, this, [this] {
+        ui::placeOuterBoundsNatively(*this, QRect(designPosition, designOuterSize));
+    });
 }

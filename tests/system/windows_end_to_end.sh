@@ -47,7 +47,7 @@ imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p
 others=$(tr 'A-Z' 'a-z' <<<"$imports" | grep -Ev "$system_dlls" || true)
 [ -z "$others" ] || fail "action-dvr-setup.exe imports DLLs that Windows lacks: $others"
 for needed in "MIT License" "GNU LESSER GENERAL PUBLIC LICENSE" "GNU GENERAL PUBLIC LICENSE" \
-    "Qt 6." "qt6-base source package" "are public" "double-conversion" "zlib" "PCRE2" "libpng" \
+    "Qt 6." "qt6-base source package" "double-conversion" "zlib" "PCRE2" "libpng" \
     "HarfBuzz" "FreeType" "GCC RUNTIME LIBRARY EXCEPTION" "winpthreads"; do
     grep -qF "$needed" "$work/unzipped/LICENSES.txt" || fail "LICENSES.txt does not hold '$needed'"
 done

@@ -32,9 +32,11 @@ for screen in 1280x1024 1920x1080; do
     start_wine "$work/prefix" >/dev/null 2>&1
     cd "$work"
     for dpi in 96 120 144 192; do
-        # Windows reads the scale when a session starts.
+        # Windows reads the scale when a session starts: a new one, kept for
+        # the program's start, once the setting is saved.
         wineserver --kill
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        wineserver --wait
         wineserver --persistent
         wine "$program" &
         app=$!
