@@ -123,8 +123,9 @@ std::optional<Volume> RemovableVolumes::holding(const QList<Volume> &volumes, co
             holder = volume;
     }
 #ifdef Q_OS_WIN
-    // Only the drive that holds the folder is asked for its label.
-    if (holder)
+    // Only the drive that holds the folder is asked for its label, which the
+    // list of drives leaves out.
+    if (holder && holder->name.isEmpty())
         holder->name = QStorageInfo(holder->path).name();
 #endif
     return holder;
