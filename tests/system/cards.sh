@@ -66,6 +66,18 @@ open_chooser() {
     took=$((($(date +%s%N) - started) / 1000000))
 }
 
+# create_and_end: the stopped card's driver resumes first (a thread left
+# asking it would keep LeakSanitizer's check at exit from ever ending), then
+# Create, from the keyboard, ends the program.
+create_and_end() {
+    kill -CONT "$driver"
+    xdotool windowfocus --sync "$window"
+    xdotool key Tab Return
+    ended "$app" || fail "the program did not end after Create"
+    wait "$app" || fail "the program ended with status $?"
+    app=
+}
+
 mkdir "$work/home" "$work/start" "$work/chosen"
 chosen_saved=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
 printf '%s' "$chosen_saved" >"$work/chosen/Save Config.txt"
@@ -95,14 +107,7 @@ for _ in $(seq 50); do
 done
 xdotool search --name '^Action DVR Setup Ver1\.0$' >/dev/null 2>&1 ||
     fail "the chosen folder's selection is not shown"
-# A thread left asking the stopped card would keep LeakSanitizer's check at
-# exit from ever ending.
-kill -CONT "$driver"
-xdotool windowfocus --sync "$window"
-xdotool key Tab Return
-ended "$app" || fail "the program did not end after Create"
-wait "$app" || fail "the program ended with status $?"
-app=
+create_and_end
 [ "$(head -c 43 "$work/chosen/setting.txt")" == "$chosen_saved" ] ||
     fail "setting.txt in the chosen folder holds: $(od -c "$work/chosen/setting.txt")"
 [ -z "$(ls -A "$work/home")" ] ||
@@ -128,12 +133,7 @@ for _ in $(seq 20); do
 done
 ! xdotool search --name '^Choose the folder to save into$' >/dev/null 2>&1 ||
     fail "the window hung as the chooser closed beside a stopped card"
-kill -CONT "$driver"
-xdotool windowfocus --sync "$window"
-xdotool key Tab Return
-ended "$app" || fail "the program did not end after Create"
-wait "$app" || fail "the program ended with status $?"
-app=
+create_and_end
 [ -f "$cards/Save Config.txt" ] || fail "Cancel changed the folder: $(ls -A "$cards")"
 echo "PASS: in the folder beside a stopped card, the chooser opened, closed and left the folder"
 
