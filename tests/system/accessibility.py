@@ -37,7 +37,7 @@ def wait_until(check, timeout=5):
     return check()
 
 
-program, folder, home = sys.argv[1:]
+program, folder = sys.argv[1:]
 app = application(program)
 window = find(app, "frame", "MTX-472L Action DVR Setup Ver1.0")
 

@@ -21,4 +21,4 @@ HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
 window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')
 xdotool windowfocus --sync "$window"
-PYTHONPATH="$here/../support" /usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder" "$work"
+PYTHONPATH="$here/../support" /usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder"
