@@ -278,10 +278,16 @@ for name in "Karte 日本" "Карта" "Κάρτα" "Card 📷"; do
     xdotool windowfocus --sync "$window" key Return
     box=$(find_window '^action-dvr-setup$')
     [ -n "$box" ] || fail "'$name': no error box came"
-    xdotool windowfocus --sync "$box" key ctrl+c
-    text=$(wine "$probe" clipboard)
-    [[ "$text" == *"Could not save setting.txt in $(windows_path "$folder"):"* ]] ||
-        fail "the error box over '$name' said: $text"
+    # The box may not yet take the copy when it first shows, and the clipboard
+    # may still hold the box before: copied again until it holds this one.
+    said="Could not save setting.txt in $(windows_path "$folder"):"
+    for _ in $(seq 25); do
+        xdotool windowfocus --sync "$box" key ctrl+c
+        text=$(wine "$probe" clipboard 2>/dev/null) || text=
+        [[ "$text" == *"$said"* ]] && break
+        sleep 0.2
+    done
+    [[ "$text" == *"$said"* ]] || fail "the error box over '$name' said: $text"
     xdotool windowfocus --sync "$box" key Return
     kill "$app"
     wait "$app" 2>/dev/null || true
