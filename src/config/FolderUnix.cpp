@@ -151,7 +151,9 @@ Folder Folder::reopened() const
     }
     Folder folder = openHandle(m_realPath, true);
     folder.m_wholeName = m_wholeName;
-    folder.takeRealPath();
+    // Opened by its real path through no link, it is at that path still.
+    if (folder.m_handle >= 0)
+        folder.m_realPath = m_realPath;
     return folder;
 }
 

@@ -599,12 +599,12 @@ void TForm1::showOffer(const ui::Volume &card)
     const QFontMetrics metrics = m_useCard->fontMetrics();
     const int room =
         m_useCard->width() - 2 * metrics.averageCharWidth() - metrics.horizontalAdvance(use);
-    const QString name = named.name.isEmpty() ? QDir::toNativeSeparators(card.path) : named.name;
+    const QString native = QDir::toNativeSeparators(card.path);
+    const QString name = named.name.isEmpty() ? native : named.name;
     // "&" marks a shortcut on a button; "&&" shows one "&".
     m_useCard->setText(use +
                        metrics.elidedText(name, Qt::ElideMiddle, room).replace(u'&', u"&&"_s));
-    m_useCard->setAccessibleName(u"Use "_s + words);
-    const QString native = QDir::toNativeSeparators(card.path);
+    m_useCard->setAccessibleName(use + words);
     const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
                                 u"Nothing is written before that."_s};
     m_useCard->setToolTip(plainToolTip(sentences + pathLines(native)));
