@@ -95,6 +95,21 @@ find_window() {
     done
 }
 
+# copied_text BOX PART: the box's title and text, which a message box copies
+# on Ctrl+C as Windows' own do, copied again until the clipboard holds PART:
+# the box may not yet take the copy when it first shows, and the clipboard may
+# still hold the box before. Prints what it holds at last.
+copied_text() {
+    local text=
+    for _ in $(seq 25); do
+        xdotool windowfocus --sync "$1" key ctrl+c
+        text=$(wine "$probe" clipboard 2>/dev/null) || text=
+        [[ "$text" == *"$2"* ]] && break
+        sleep 0.2
+    done
+    printf '%s' "$text"
+}
+
 # start_in FOLDER TITLE [ARGUMENT...]: starts the program in FOLDER with the
 # arguments and sets window to its window named TITLE, once that is shown.
 start_in() {
@@ -201,10 +216,8 @@ refused() {
     xdotool windowfocus --sync "$window" key Return
     box=$(find_window '^action-dvr-setup$')
     [ -n "$box" ] || fail "$cause: no error box came"
-    # A message box copies its title and text on Ctrl+C, as Windows' own do.
-    xdotool windowfocus --sync "$box" key ctrl+c
-    text=$(wine "$probe" clipboard)
     local where=${argument:-$(windows_path "$folder")}
+    text=$(copied_text "$box" "Could not save setting.txt in ${where%\\}")
     [[ "$text" == *"Could not save setting.txt in ${where%\\}"*"$cause"* ]] ||
         fail "for '$cause' the error box said: $text"
     xdotool windowfocus --sync "$box" key Return
@@ -278,15 +291,8 @@ for name in "Karte 日本" "Карта" "Κάρτα" "Card 📷"; do
     xdotool windowfocus --sync "$window" key Return
     box=$(find_window '^action-dvr-setup$')
     [ -n "$box" ] || fail "'$name': no error box came"
-    # The box may not yet take the copy when it first shows, and the clipboard
-    # may still hold the box before: copied again until it holds this one.
     said="Could not save setting.txt in $(windows_path "$folder"):"
-    for _ in $(seq 25); do
-        xdotool windowfocus --sync "$box" key ctrl+c
-        text=$(wine "$probe" clipboard 2>/dev/null) || text=
-        [[ "$text" == *"$said"* ]] && break
-        sleep 0.2
-    done
+    text=$(copied_text "$box" "$said")
     [[ "$text" == *"$said"* ]] || fail "the error box over '$name' said: $text"
     xdotool windowfocus --sync "$box" key Return
     kill "$app"
@@ -304,8 +310,7 @@ while IFS='|' read -r case argument sentence; do
     app=$!
     box=$(find_window '^action-dvr-setup$')
     [ -n "$box" ] || fail "$case: no error box came"
-    xdotool windowfocus --sync "$box" key ctrl+c
-    text=$(wine "$probe" clipboard)
+    text=$(copied_text "$box" "$sentence")
     [[ "$text" == *"$sentence"* ]] || fail "$case: the error box said: $text"
     kill -0 "$app" 2>/dev/null || fail "$case: the program ended before the box was dismissed"
     xdotool windowfocus --sync "$box" key Return
@@ -335,8 +340,7 @@ wine "$probe" start detached "$(windows_path "$program")" --help >"$work/detache
 starter=$!
 box=$(find_window '^action-dvr-setup$')
 [ -n "$box" ] || fail "--help started as from Explorer showed no box"
-xdotool windowfocus --sync "$box" key ctrl+c
-text=$(wine "$probe" clipboard)
+text=$(copied_text "$box" "Usage: action-dvr-setup [FOLDER]")
 [[ "$text" == *"Usage: action-dvr-setup [FOLDER]"* ]] || fail "the --help box said: $text"
 xdotool windowfocus --sync "$box" key Return
 timeout 20 tail --pid="$starter" -f /dev/null || fail "the program did not end after its --help box"
