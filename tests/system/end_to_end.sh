@@ -187,8 +187,11 @@ if [ -z "$folder_action" ]; then
     cmp -s "$work/card/setting.txt" \
         <(printf '%s' "$card_saved"$'\r\n'"DateTime=$card_stamp"$'\r\nTimeStampLogoTXT=@') ||
         fail "the card's setting.txt holds: $(od -c "$work/card/setting.txt")"
-    # Nothing, not even Qt's folder chooser's history in ~/.config.
-    [ -z "$(ls -A "$work/home")" ] || fail "files were written into the home folder: $(ls -A "$work/home")"
+    # Nothing, not even Qt's folder chooser's history in ~/.config. A cache
+    # is no configuration: a new user's first start of any Qt program may
+    # leave ~/.cache (seen in a brand-new Debian 12).
+    written=$(ls -A "$work/home" | grep -vx '\.cache') || true
+    [ -z "$written" ] || fail "files were written into the home folder: $written"
     echo "PASS: Change folder from the keyboard shows the card's selection and writes there, not home"
 
     # A folder on the command line, from another folder: restored and written there.
