@@ -16,7 +16,27 @@ qt_windows_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_xml=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF)
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
+    # Nor these, which Qt's own tables of classes (its styles, accessibility
+    # and metatypes) would link into the program all the same. Qt's Windows
+    # Vista style needs table views, text edits and input dialogs, and Qt
+    # Widgets' compatibility code main windows, tool bars and menu bars, so
+    # those stay.
+    -DINPUT_opengl=no -DFEATURE_direct2d=OFF -DFEATURE_mimetype=OFF -DFEATURE_xmlstream=OFF
+    -DFEATURE_sha3_fast=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
+    -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF -DFEATURE_movie=OFF
+    -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_sessionmanager=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF
+    -DFEATURE_undogroup=OFF -DFEATURE_undoview=OFF -DFEATURE_whatsthis=OFF
+    -DFEATURE_style_stylesheet=OFF -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF
+    -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_statusbar=OFF -DFEATURE_tablewidget=OFF
+    -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF -DFEATURE_textbrowser=OFF
+    -DFEATURE_syntaxhighlighter=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF -DFEATURE_wizard=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
+    -DFEATURE_keysequenceedit=OFF -DFEATURE_commandlinkbutton=OFF -DFEATURE_fontcombobox=OFF
+    -DFEATURE_toolbox=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF)
 
 # Root keeps it for every user of the machine, anyone else in their own cache.
 if [ "$(id -u)" -eq 0 ]; then
