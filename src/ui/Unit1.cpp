@@ -13,6 +13,7 @@
 #include "widgets/SunkenEditStyle.h"
 #include "widgets/WholeControlScrollArea.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -108,11 +109,30 @@ void describe(QWidget *control, const QStringList &lines)
     control->setAccessibleDescription(lines.join(u' '));
 }
 
+// A line edit lays its text out as it is made, in the application's font and
+// then in its parent's, and only later takes its own: each font size costs the
+// start its own font engine, about as much as the rest of the box. Made
+// without a parent while its own font is the application's, it lays out in no
+// font that it does not show.
+QLineEdit *newLineEdit(const QFont &font)
+{
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font);
+    auto *edit = new QLineEdit;
+    edit->setFont(font);
+    QApplication::setFont(applicationFont);
+    return edit;
+}
+
 // Its classic sunken border leaves no pixel of the box to what lies below, so
 // that the clock's tick every second repaints the box alone.
 QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text)
 {
-    auto *edit = place(new QLineEdit(text, parent), name, geometry, 24);
+    constexpr int fontPixelSize = 24;
+    QLineEdit *edit = newLineEdit(ui::dialogFont(fontPixelSize));
+    edit->setParent(parent);
+    edit->setText(text);
+    place(edit, name, geometry, fontPixelSize);
     auto *style = new ui::SunkenEditStyle;
     style->setParent(edit);
     edit->setStyle(style);
