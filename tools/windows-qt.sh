@@ -20,9 +20,10 @@ qt_windows_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
     # Nor these, which Qt's own tables of classes (its styles, accessibility
     # and metatypes) would link into the program all the same. Qt's Windows
     # Vista style needs table views, text edits and input dialogs, and Qt
-    # Widgets' compatibility code main windows, tool bars and menu bars, so
+    # Widgets' compatibility code main windows, tool bars and menu bars, and
+    # Qt Gui's optional DirectWrite font database the Direct2D plugin, so
     # those stay.
-    -DINPUT_opengl=no -DFEATURE_direct2d=OFF -DFEATURE_mimetype=OFF -DFEATURE_xmlstream=OFF
+    -DINPUT_opengl=no -DFEATURE_mimetype=OFF -DFEATURE_xmlstream=OFF
     -DFEATURE_sha3_fast=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
     -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF -DFEATURE_movie=OFF
     -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF -DFEATURE_systemtrayicon=OFF
