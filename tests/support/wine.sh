@@ -7,6 +7,9 @@ start_wine() {
     [ -d /dev/shm ] && [ -w /dev/shm ] ||
         { echo "Wine cannot run here: /dev/shm is missing or not writable" >&2; return 1; }
     command -v wine >/dev/null || { echo "Wine cannot run here: wine is not installed" >&2; return 1; }
+    # Wine makes and reads file names in the locale's character set: in C, as
+    # where LANG is unset, a name in any other script cannot be made at all.
+    export LC_ALL=C.UTF-8
     export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"

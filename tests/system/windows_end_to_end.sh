@@ -31,8 +31,6 @@ trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wine.sh"
 start_x_session
-# Wine reads the folder names in the locale's character set.
-export LANG=C.UTF-8
 start_wine "$work/prefix" >/dev/null 2>&1
 trap 'stop_wine; stop_x_session' EXIT
 

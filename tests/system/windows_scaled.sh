@@ -10,7 +10,6 @@ probe=$(realpath "$2")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../support/xvfb.sh"
 source "$here/../support/wine.sh"
-export LANG=C.UTF-8
 status=0
 
 # expected_rect DPI WORK_AREA: the designed 181,142 929x606 scaled to DPI and
