@@ -18,11 +18,11 @@ qt_windows_options=(-G Ninja -DCMAKE_BUILD_TYPE=Release
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     # Nor these, which Qt's own tables of classes (its styles, accessibility
-    # and metatypes) would link into the program all the same. Qt's Windows
-    # Vista style needs table views, text edits and input dialogs, and Qt
-    # Widgets' compatibility code main windows, tool bars and menu bars, and
-    # Qt Gui's optional DirectWrite font database the Direct2D plugin, so
-    # those stay.
+    # and metatypes) would link into the program all the same. These stay:
+    # table views, text edits and input dialogs, which Qt's Windows Vista
+    # style needs; main windows, tool bars and menu bars, which Qt Widgets'
+    # compatibility code needs; Direct2D, without which Qt Gui leaves out the
+    # DirectWrite font database that the Windows plugin links.
     -DINPUT_opengl=no -DFEATURE_mimetype=OFF -DFEATURE_xmlstream=OFF
     -DFEATURE_sha3_fast=OFF -DFEATURE_hijricalendar=OFF -DFEATURE_jalalicalendar=OFF
     -DFEATURE_islamiccivilcalendar=OFF -DFEATURE_pdf=OFF -DFEATURE_picture=OFF -DFEATURE_movie=OFF
