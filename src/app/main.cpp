@@ -6,6 +6,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 
 #include <optional>
 
@@ -36,6 +37,9 @@ int main(int argc, char *argv[])
         leftOver.folder ? config::Folder::open(*leftOver.folder) : config::Folder::current();
     if (leftOver.folder && !folder.isOpen())
         return app::refuse(app::folderRefusal(*leftOver.folder, folder.openFailure()));
+    // The folder is held by its path from here on; the program's own current
+    // folder would keep a card it is on busy, so that it could not be ejected.
+    QDir::setCurrent(QDir::rootPath());
     try {
         ui::RemovableVolumes volumes;
         TForm1 Form1(ui::showErrorBox, std::move(folder), &QDateTime::currentDateTime,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <cstdint>
@@ -44,7 +45,13 @@ public:
     // in its way later cannot turn a save elsewhere than the window shows. A
     // folder without a usable path (removed before the start, or deeper than
     // a path can reach) stays the one that was opened.
-    Folder reopened() const;
+    Folder reopened() const { return reopening()(); }
+    // The same as a task that needs nothing of this folder any more, so that
+    // a thread of its own can ask a card that may not answer, and outlive it.
+    std::function<Folder()> reopening() const;
+    // The mount that the folder was reached through, as the mount table
+    // numbers it; none where the system does not tell.
+    std::optional<quint64> mountId() const;
     // Closes the folder where reopened() can find it again by its path.
     void letGo();
     // Whether other is the very directory this one was when opened, not only
@@ -144,7 +151,7 @@ private:
         std::pair<std::int64_t, std::uint32_t> born{};
         bool operator==(const Identity &) const = default;
     };
-    static Identity identityOf(int handle);
+    static Identity identityOf(int handle, quint64 *mountId = nullptr);
     static Folder openHandle(const QByteArray &path, bool noLinks);
     void takeRealPath();
 
@@ -155,6 +162,7 @@ private:
     int m_openError = 0;
     bool m_canSync = false;
     Identity m_identity;
+    quint64 m_mountId = 0;
 #else
     QDir m_dir;
 #endif

@@ -11,7 +11,8 @@ namespace config {
 Folder Folder::open(const QString &path)
 {
     Folder folder;
-    folder.m_dir = QDir(path);
+    // Held by its absolute path: the program leaves its current folder.
+    folder.m_dir = QDir(QDir(path).absolutePath());
     folder.m_wholeName = readable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
     return folder;
 }
@@ -23,12 +24,19 @@ Folder Folder::current()
 
 // A folder is found by its name at every step here, so the next job always
 // goes to the one that the name denotes then.
-Folder Folder::reopened() const
+std::function<Folder()> Folder::reopening() const
 {
-    Folder folder;
-    folder.m_dir = m_dir;
-    folder.m_wholeName = m_wholeName;
-    return folder;
+    return [dir = m_dir, wholeName = m_wholeName] {
+        Folder folder;
+        folder.m_dir = dir;
+        folder.m_wholeName = wholeName;
+        return folder;
+    };
+}
+
+std::optional<quint64> Folder::mountId() const
+{
+    return std::nullopt;
 }
 
 void Folder::letGo()

@@ -51,15 +51,18 @@ int openFolder(const QByteArray &path, int flags, bool noLinks)
 // A folder removed and made again, or a card mounted again, often gets the
 // very inode, and even the device number, of the one before: its birth time,
 // to the nanosecond, tells them apart where the file system keeps one.
-Folder::Identity Folder::identityOf(int handle)
+Folder::Identity Folder::identityOf(int handle, quint64 *mountId)
 {
     struct statx status;
-    if (::statx(handle, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_BTIME,
-                &status) != 0)
+    if (::statx(handle, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT,
+                STATX_INO | STATX_BTIME | STATX_MNT_ID, &status) != 0)
         return {};
     Identity identity{makedev(status.stx_dev_major, status.stx_dev_minor), status.stx_ino};
     if (status.stx_mask & STATX_BTIME)
         identity.born = {status.stx_btime.tv_sec, status.stx_btime.tv_nsec};
+    // Kernels before 5.8 do not tell.
+    if (mountId && status.stx_mask & STATX_MNT_ID)
+        *mountId = status.stx_mnt_id;
     return identity;
 }
 
@@ -88,7 +91,7 @@ Folder Folder::openHandle(const QByteArray &path, bool noLinks)
     if (folder.m_handle < 0)
         folder.m_openError = errno;
     else
-        folder.m_identity = identityOf(folder.m_handle);
+        folder.m_identity = identityOf(folder.m_handle, &folder.m_mountId);
     return folder;
 }
 
@@ -138,23 +141,33 @@ Folder Folder::current()
     return folder;
 }
 
-Folder Folder::reopened() const
+std::function<Folder()> Folder::reopening() const
 {
     if (m_realPath.isEmpty()) {
-        Folder same;
-        same.m_wholeName = m_wholeName;
-        same.m_handle = m_handle < 0 ? -1 : ::fcntl(m_handle, F_DUPFD_CLOEXEC, 0);
-        same.m_openError = same.m_handle < 0 ? (m_handle < 0 ? m_openError : errno) : 0;
-        same.m_canSync = m_canSync;
-        same.m_identity = m_identity;
-        return same;
+        // The handle held since the start asks nothing of the folder to be
+        // taken again, so it is taken here and now.
+        const std::shared_ptr<Folder> same(new Folder);
+        same->m_wholeName = m_wholeName;
+        same->m_handle = m_handle < 0 ? -1 : ::fcntl(m_handle, F_DUPFD_CLOEXEC, 0);
+        same->m_openError = same->m_handle < 0 ? (m_handle < 0 ? m_openError : errno) : 0;
+        same->m_canSync = m_canSync;
+        same->m_identity = m_identity;
+        same->m_mountId = m_mountId;
+        return [same] { return std::move(*same); };
     }
-    Folder folder = openHandle(m_realPath, true);
-    folder.m_wholeName = m_wholeName;
-    // Opened by its real path through no link, it is at that path still.
-    if (folder.m_handle >= 0)
-        folder.m_realPath = m_realPath;
-    return folder;
+    return [realPath = m_realPath, wholeName = m_wholeName] {
+        Folder folder = openHandle(realPath, true);
+        folder.m_wholeName = wholeName;
+        // Opened by its real path through no link, it is at that path still.
+        if (folder.m_handle >= 0)
+            folder.m_realPath = realPath;
+        return folder;
+    };
+}
+
+std::optional<quint64> Folder::mountId() const
+{
+    return m_mountId ? std::optional(m_mountId) : std::nullopt;
 }
 
 void Folder::letGo()
@@ -216,7 +229,8 @@ Folder::SavingLock::~SavingLock()
 Folder::Folder(Folder &&other) noexcept
     : m_wholeName(std::move(other.m_wholeName)), m_realPath(std::move(other.m_realPath)),
       m_handle(std::exchange(other.m_handle, -1)), m_openError(other.m_openError),
-      m_canSync(other.m_canSync), m_identity(std::move(other.m_identity))
+      m_canSync(other.m_canSync), m_identity(std::move(other.m_identity)),
+      m_mountId(other.m_mountId)
 {}
 
 Folder &Folder::operator=(Folder &&other) noexcept
@@ -227,6 +241,7 @@ Folder &Folder::operator=(Folder &&other) noexcept
     std::swap(m_openError, other.m_openError);
     std::swap(m_canSync, other.m_canSync);
     std::swap(m_identity, other.m_identity);
+    std::swap(m_mountId, other.m_mountId);
     return *this;
 }
 

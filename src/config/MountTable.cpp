@@ -45,22 +45,22 @@ QList<Mount> parseMountTable(QByteArrayView text)
         if (fields.size() < 7 || separator < 0 || separator + 2 >= fields.size())
             continue;
         mounts.append({unescaped(fields[3]), unescaped(fields[4]), unescaped(fields[separator + 1]),
-                       unescaped(fields[separator + 2])});
+                       unescaped(fields[separator + 2]), fields[0].toULongLong()});
     }
     return mounts;
 }
 
-QList<QByteArray> removableMountPoints(const QList<Mount> &mounts)
+QList<Mount> removableMounts(const QList<Mount> &mounts)
 {
-    QList<QByteArray> points;
+    QList<Mount> shown;
     for (const Mount &mount : mounts) {
-        points.removeAll(mount.mountPoint);
+        shown.removeIf([&](const Mount &hidden) { return hidden.mountPoint == mount.mountPoint; });
         // An automounter's trigger is no volume; the volume is mounted over it.
         if (mount.root == "/" && mount.type != "autofs" &&
             (isBelow(mount.mountPoint, "/media") || isBelow(mount.mountPoint, "/run/media")))
-            points.append(mount.mountPoint);
+            shown.append(mount);
     }
-    return points;
+    return shown;
 }
 
 QByteArray readMountTable()

@@ -15,6 +15,9 @@ struct Mount {
     QByteArray mountPoint;
     QByteArray type;
     QByteArray source;
+    // The kernel's number for this mount, which a mount made again at the
+    // same place does not share.
+    quint64 id = 0;
     friend bool operator==(const Mount &, const Mount &) = default;
 };
 
@@ -22,11 +25,11 @@ struct Mount {
 // mount is left out.
 QList<Mount> parseMountTable(QByteArrayView text);
 
-// The mount points of the volumes a user puts in: file systems mounted whole
-// where desktops mount them (/media/USER/NAME, /run/media/USER/NAME,
-// /media/NAME). Where one mount hides another at the same place, only the
-// later one, the one that shows, counts. Nothing here asks the mounts.
-QList<QByteArray> removableMountPoints(const QList<Mount> &mounts);
+// The mounts of the volumes a user puts in: file systems mounted whole where
+// desktops mount them (/media/USER/NAME, /run/media/USER/NAME, /media/NAME).
+// Where one mount hides another at the same place, only the later one, the
+// one that shows, counts. Nothing here asks the mounts.
+QList<Mount> removableMounts(const QList<Mount> &mounts);
 
 // The table of this process's mounts as the kernel writes it, or nothing where
 // there is none. Reading it asks nothing of the mounts themselves.

@@ -1,6 +1,7 @@
 #include "ErrorTexts.h"
 
 #include "FileTexts.h"
+#include "FolderWords.h"
 
 #include <cerrno>
 #include <exception>
@@ -33,24 +34,33 @@ constexpr char16_t putBack[] =
     u"The card or drive may have been taken out, or its connection lost: put it back in and "
     u"press again";
 
-constexpr std::pair<int, const char16_t *> hints[] = {
+struct Hint {
+    int error;
+    const char16_t *text;
+    // Whether it is only for a card: the same code from the computer's own
+    // disk (a read-only mount, a failing sector) has nothing to do with one.
+    bool cardsOnly;
+};
+
+constexpr Hint hints[] = {
 #ifdef Q_OS_WIN
-    {ERROR_WRITE_PROTECT, lockSwitch},  {ERROR_DISK_FULL, makeRoom},
-    {ERROR_HANDLE_DISK_FULL, makeRoom}, {ERROR_NOT_READY, putBack},
-    {ERROR_DEV_NOT_EXIST, putBack},
+    {ERROR_WRITE_PROTECT, lockSwitch, true},  {ERROR_DISK_FULL, makeRoom, false},
+    {ERROR_HANDLE_DISK_FULL, makeRoom, false}, {ERROR_NOT_READY, putBack, true},
+    {ERROR_DEV_NOT_EXIST, putBack, true},
 #else
-    {EROFS, lockSwitch}, {ENOSPC, makeRoom}, {EDQUOT, makeRoom}, {ENOTCONN, putBack},
-    {ENODEV, putBack},   {ENXIO, putBack},   {EIO, putBack},     {ESTALE, putBack},
+    {EROFS, lockSwitch, true}, {ENOSPC, makeRoom, false}, {EDQUOT, makeRoom, false},
+    {ENOTCONN, putBack, true}, {ENODEV, putBack, true},   {ENXIO, putBack, true},
+    {EIO, putBack, true},      {ESTALE, putBack, true},
 #endif
 };
 
 // The hint for the first error whose cause is known, if any.
-QStringList whatToDo(std::initializer_list<int> errors)
+QStringList whatToDo(std::initializer_list<int> errors, bool onCard)
 {
     for (const int error : errors) {
-        for (const auto &[code, hint] : hints) {
-            if (error == code)
-                return {QString::fromUtf16(hint)};
+        for (const Hint &hint : hints) {
+            if (error == hint.error && (onCard || !hint.cardsOnly))
+                return {QString::fromUtf16(hint.text)};
         }
     }
     return {};
@@ -58,7 +68,8 @@ QStringList whatToDo(std::initializer_list<int> errors)
 
 } // namespace
 
-QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Folder &folder)
+QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Folder &folder,
+                            bool onCard)
 {
     const QString folderName = folder.displayName();
     if (outcome.heldElsewhere)
@@ -86,22 +97,39 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
                                  : u"%1 and %2 were"_s.arg(setting, saved),
             folderName, outcome.folderSync.reason);
     return sentences +
-           whatToDo({outcome.notSavedFile ? outcome.notSaved.error : 0, outcome.folderSync.error});
+           whatToDo({outcome.notSavedFile ? outcome.notSaved.error : 0, outcome.folderSync.error},
+                    onCard);
 }
 
-QStringList folderNotOpenedText(const config::Folder &folder)
+QStringList folderNotOpenedText(const config::Folder &folder, bool onCard)
 {
     return QStringList{u"Could not open the folder %1: %2"_s.arg(folder.displayName(),
                                                                  folder.openFailure())} +
-           whatToDo({folder.openError()});
+           whatToDo({folder.openError()}, onCard);
 }
 
-QStringList folderNotReachedText(const config::Folder &folder)
+QStringList folderNotReachedText(const config::Folder &folder, bool onCard)
 {
     if (!folder.isMissing())
-        return folderNotOpenedText(folder);
-    return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName()),
-            u"If it is on a memory card, put the card back in and press again"_s};
+        return folderNotOpenedText(folder, onCard);
+    // A card taken out is told before the folder is looked for: this one
+    // was removed or renamed.
+    return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName())};
+}
+
+QStringList cardNotInText(const Volume &card)
+{
+    return {u"Nothing was written: the card %1 is not in the computer"_s.arg(cardName(card)),
+            u"Put the card back in and press again"_s};
+}
+
+QStringList noAnswerText(const QString &folderName, const std::optional<Volume> &card)
+{
+    if (card)
+        return {u"Nothing was done: the card %1 does not answer"_s.arg(cardName(*card)),
+                u"Take the card out, put it back in and press again"_s};
+    return {u"Nothing was done: the folder %1 does not answer"_s.arg(folderName),
+            u"Check the disk or the network that it is on, then press again"_s};
 }
 
 QString currentExceptionMessage()

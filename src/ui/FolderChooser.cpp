@@ -1,29 +1,25 @@
 #include "FolderChooser.h"
 
-#include <QDeadlineTimer>
+#include "AnswersInTime.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListView>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace ui {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// A volume whose driver hangs (a stopped FUSE daemon, a dying stick) would
-// hang whoever asks it anything.
+// Whether each volume can be entered: one that does not answer at once is
+// left out, for Qt's chooser would ask it again from the window's thread.
 constexpr int volumeAnswerMilliseconds = 300;
 
 struct Asked {
@@ -31,48 +27,23 @@ struct Asked {
     QList<Volume> silent;
 };
 
-// Each volume is asked, in a thread of its own, whether it can be entered:
-// one that does not answer in time keeps its thread, never the window, which
-// meanwhile lives on (its clock ticks, it repaints) but takes no input.
 Asked ask(const QList<Volume> &volumes)
 {
-    struct Answers {
-        std::mutex mutex;
-        QList<bool> answered;
-        QList<bool> usable;
-        qsizetype pending;
-    };
-    auto answers = std::make_shared<Answers>();
-    answers->answered.fill(false, volumes.size());
-    answers->usable.fill(false, volumes.size());
-    answers->pending = volumes.size();
-    for (qsizetype i = 0; i < volumes.size(); ++i)
-        std::thread([answers, i, path = volumes[i].path] {
+    std::vector<std::function<bool()>> questions;
+    for (const Volume &volume : volumes)
+        questions.push_back([path = volume.path] {
+            // isDir() is answered from attributes the system may keep at
+            // hand; isExecutable() is the call that reaches the card's driver.
             const QFileInfo place(path);
-            const bool usable = place.isDir() && place.isExecutable();
-            const std::lock_guard lock(answers->mutex);
-            answers->answered[i] = true;
-            answers->usable[i] = usable;
-            --answers->pending;
-        }).detach();
-
-    const QDeadlineTimer deadline(volumeAnswerMilliseconds);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        const std::lock_guard lock(answers->mutex);
-        if (answers->pending == 0 || deadline.hasExpired())
-            loop.quit();
-    });
-    poll.start(2);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-
+            return place.isDir() && place.isExecutable();
+        });
+    const std::vector<std::optional<bool>> answers =
+        answersInTime(volumeAnswerMilliseconds, questions);
     Asked asked;
-    const std::lock_guard lock(answers->mutex);
     for (qsizetype i = 0; i < volumes.size(); ++i) {
-        if (!answers->answered[i])
+        if (!answers[std::size_t(i)])
             asked.silent.append(volumes[i]);
-        else if (answers->usable[i])
+        else if (*answers[std::size_t(i)])
             asked.usable.append(volumes[i]);
     }
     return asked;

@@ -42,10 +42,13 @@ QList<Volume> systemVolumes()
 QList<Volume> systemVolumes()
 {
     QList<Volume> volumes;
-    for (const QByteArray &point :
-         config::removableMountPoints(config::parseMountTable(config::readMountTable())))
+    for (const config::Mount &mount :
+         config::removableMounts(config::parseMountTable(config::readMountTable()))) {
+        const QByteArray &point = mount.mountPoint;
         volumes.append({QFile::decodeName(point),
-                        QFile::decodeName(point.sliced(point.lastIndexOf('/') + 1))});
+                        QFile::decodeName(point.sliced(point.lastIndexOf('/') + 1)), point,
+                        mount.id});
+    }
     return volumes;
 }
 #endif

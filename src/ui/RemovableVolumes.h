@@ -18,6 +18,11 @@ struct Volume {
     // Its name as file managers show it: its label where the system names
     // the mount point after it.
     QString name;
+    // On Linux: the mount point as the bytes it is, by which a name that is
+    // no UTF-8 is opened, and the mount's number, which tells the card put
+    // back from the folder its mount left behind. Empty and 0 elsewhere.
+    QByteArray mountPoint;
+    quint64 mountId = 0;
     friend bool operator==(const Volume &, const Volume &) = default;
 };
 

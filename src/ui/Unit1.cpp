@@ -1,10 +1,14 @@
 #include "Unit1.h"
 
+#include "AnswersInTime.h"
 #include "Artwork.h"
+#include "Controls.h"
 #include "DateTimeStamp.h"
 #include "DialogFont.h"
 #include "ErrorTexts.h"
 #include "FileTexts.h"
+#include "FolderLine.h"
+#include "FolderWords.h"
 #include "SaveConfiguration.h"
 #include "ScreenFit.h"
 #include "widgets/ClassicRadioButton.h"
@@ -42,16 +46,8 @@ const QSize designOuterSize(929, 606);
 // The right and bottom edges of the controls, the folder's line included:
 // below that, the content scrolls.
 const QSize controlsExtent(857, 561);
-// Below the designed buttons, from the left edge of the first to the right
-// edge of the last, in the buttons' font. "Change folder…" has the size of
-// "Default setting" above it, whose painted face the style draws from its cache.
-const QRect folderLineGeometry(96, 528, 472, 33);
-const QRect changeFolderGeometry(584, 528, 225, 33);
-// The offer of a card put in takes the right end of the folder's line.
-const QRect useCardGeometry(416, 528, 152, 33);
-constexpr int useCardGap = 8;
-constexpr int folderLineFontPixels = 19;
-const QString savesTo = u"Saves to: "_s;
+// A folder or card that does not answer within this is said not to.
+constexpr int folderAnswerMilliseconds = 1500;
 const QString designCaption = u"MTX-472L Action DVR Setup Ver1.0"_s;
 const QString clockIndent(7, u' ');
 
@@ -71,35 +67,16 @@ QString captionShownBy(const QString &title)
     return QString(title).replace(doubledPlaceholder, placeholder);
 }
 
-template <typename Widget>
-Widget *place(Widget *widget, QLatin1StringView name, QRect geometry, int fontPixelSize)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    widget->setFont(ui::dialogFont(fontPixelSize));
-    return widget;
-}
-
 // Headings size themselves to their text, straight from the font's metrics
 // (the label's size hint costs a layout pass), and are painted opaque.
 // textFlags: Qt::TextShowMnemonic for a heading that gets a buddy.
 QLabel *addLabel(QWidget *parent, QLatin1StringView name, QPoint topLeft, const QString &text,
                  int fontPixelSize, int textFlags = 0)
 {
-    auto *label = place(new QLabel(text, parent), name, QRect(topLeft, QSize()), fontPixelSize);
+    auto *label = ui::place(new QLabel(text, parent), name, QRect(topLeft, QSize()), fontPixelSize);
     label->setAutoFillBackground(true);
     label->resize(label->fontMetrics().size(textFlags, text));
     return label;
-}
-
-QPushButton *addButton(QWidget *parent, QLatin1StringView name, QRect geometry, const QString &text,
-                       QStyle *focusRingStyle, int fontPixelSize = 19)
-{
-    auto *button = place(new QPushButton(text, parent), name, geometry, fontPixelSize);
-    // Outside a dialog, Enter presses the focused button only when it is auto-default.
-    button->setAutoDefault(true);
-    button->setStyle(focusRingStyle);
-    return button;
 }
 
 // A hint for the mouse and, in the same words, for a screen reader.
@@ -132,84 +109,12 @@ QLineEdit *addEditBox(QWidget *parent, QLatin1StringView name, QRect geometry, c
     QLineEdit *edit = newLineEdit(ui::dialogFont(fontPixelSize));
     edit->setParent(parent);
     edit->setText(text);
-    place(edit, name, geometry, fontPixelSize);
+    ui::place(edit, name, geometry, fontPixelSize);
     auto *style = new ui::SunkenEditStyle;
     style->setParent(edit);
     edit->setStyle(style);
     edit->setAttribute(Qt::WA_OpaquePaintEvent);
     return edit;
-}
-
-// A folder's path in lines of at most 60 characters, each broken after a
-// separator, as a reader splits a path; a longer name keeps a line of its own.
-QStringList pathLines(const QString &path)
-{
-    constexpr qsizetype lineLength = 60;
-    QStringList lines{QString()};
-    for (qsizetype start = 0; start < path.size();) {
-        const qsizetype separator = path.indexOf(QDir::separator(), start);
-        const qsizetype end = separator < 0 ? path.size() : separator + 1;
-        if (!lines.last().isEmpty() && lines.last().size() + end - start > lineLength)
-            lines.append(QString());
-        lines.last() += QStringView(path).sliced(start, end - start);
-        start = end;
-    }
-    return lines;
-}
-
-// A tooltip shows its lines as they are, never as markup, and is broken only
-// where they are: left to itself, it would break a path at any space or hyphen.
-QString plainToolTip(QStringList lines)
-{
-    for (QString &line : lines)
-        line = line.toHtmlEscaped();
-    return u"<p style=\"white-space:pre\">"_s + lines.join(u"<br>"_s) + u"</p>"_s;
-}
-
-// The buttons that write say what they do and where the files go, in their
-// tooltip and to a screen reader.
-void nameFolder(QPushButton *button, const QStringList &sentences, const QString &folderPath)
-{
-    button->setToolTip(plainToolTip(sentences + pathLines(folderPath)));
-    button->setAccessibleDescription(sentences.join(u' ') + u' ' + folderPath);
-}
-
-// The folder in the words of a file manager: a card by its name, the home
-// folder as such, any other by its path alone (no words). Asks nothing of the
-// folder itself.
-QString folderWords(const QString &path, const std::optional<ui::Volume> &volume)
-{
-    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path));
-    if (volume) {
-        QString card = volume->name.isEmpty() ? u"the card"_s : u"the card "_s + volume->name;
-        if (folder == QDir::cleanPath(volume->path))
-            return card;
-        return u"the folder %1 on %2"_s.arg(folder.section(u'/', -1), card);
-    }
-    if (folder == QDir::homePath())
-        return u"your home folder"_s;
-    return {};
-}
-
-// head, path and tail in one line of width pixels: the path shortened in the
-// middle where they do not fit, and everything after "Saves to: " where even
-// a shortened path would not. Advances do not add up at every scale: the
-// whole line is measured, and cut shorter by what still sticks out.
-QString fitted(const QFontMetrics &metrics, int width, const QString &head, const QString &path,
-               const QString &tail)
-{
-    const auto fit = [&](const QString &before, const QString &text, const QString &after) {
-        QString line = before + text + after;
-        for (int room = width - metrics.horizontalAdvance(before + after);
-             metrics.horizontalAdvance(line) > width && room > 0;
-             room -= metrics.horizontalAdvance(line) - width)
-            line = before + metrics.elidedText(text, Qt::ElideMiddle, room) + after;
-        return line;
-    };
-    QString line = fit(head, path, tail);
-    if (metrics.horizontalAdvance(line) <= width)
-        return line;
-    return fit(savesTo, QString(head + path + tail).sliced(savesTo.size()), QString());
 }
 
 // While another program holds the folder, the window lives on between two
@@ -223,6 +128,17 @@ void waitAWhile()
     // An event loop that is quitting returns at once.
     if (const qint64 left = deadline.remainingTime(); left > 0)
         QThread::msleep(static_cast<unsigned long>(left));
+}
+
+// A card by the bytes of its mount point, which need not be valid in any
+// encoding: decoded and encoded again, they would name no folder.
+config::Folder openCard(const ui::Volume &card)
+{
+#ifdef Q_OS_UNIX
+    if (!card.mountPoint.isEmpty())
+        return config::Folder::open(card.mountPoint);
+#endif
+    return config::Folder::open(card.path);
 }
 
 QGroupBox *addGroupBox(QWidget *parent, const config::OptionGroup &group, QRect geometry)
@@ -288,8 +204,7 @@ static_assert(everyOptionControlIsPlaced(),
 TForm1::TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
                ui::FolderChooser chooseFolder, ui::RemovableVolumes &volumes, QWidget *parent)
     : QWidget(parent), m_reportError(std::move(reportError)), m_folder(std::move(folder)),
-      m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder)), m_volumes(volumes),
-      m_knownVolumes(volumes.list())
+      m_clock(std::move(clock)), m_chooseFolder(std::move(chooseFolder)), m_volumes(volumes)
 {
     setUpWindow();
     QWidget *canvas = addCanvas();
@@ -361,11 +276,11 @@ void TForm1::addHeadings(QWidget *canvas)
 
 void TForm1::addButtons(QWidget *canvas, QStyle *focusRingStyle)
 {
-    Button1 = addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s,
+    Button1 = ui::addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s,
                         focusRingStyle);
-    Button2 = addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s, focusRingStyle);
+    Button2 = ui::addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s, focusRingStyle);
     Button3 =
-        addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s, focusRingStyle);
+        ui::addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s, focusRingStyle);
 }
 
 void TForm1::addClockBox(QWidget *canvas)
@@ -399,13 +314,7 @@ void TForm1::addOptionGroups(QWidget *canvas)
 
 void TForm1::addFolderLine(QWidget *canvas, QStyle *focusRingStyle)
 {
-    m_folderLine =
-        place(new QLabel(canvas), "FolderLine"_L1, folderLineGeometry, folderLineFontPixels);
-    m_folderLine->setTextFormat(Qt::PlainText);
-    m_folderLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_changeFolder = addButton(canvas, "ChangeFolder"_L1, changeFolderGeometry,
-                               u"Change folder\u2026"_s, focusRingStyle, folderLineFontPixels);
-    describe(m_changeFolder, {u"Choose another folder to save into, such as a memory card."_s});
+    m_line = new ui::FolderLine(canvas, focusRingStyle, m_volumes, this);
     showFolder();
 }
 
@@ -424,17 +333,20 @@ void TForm1::connectHandlers()
     connect(Button1, &QPushButton::clicked, this, guarded(&TForm1::Button1Click, Button1));
     connect(Button2, &QPushButton::clicked, this, guarded(&TForm1::Button2Click, Button2));
     connect(Button3, &QPushButton::clicked, this, guarded(&TForm1::Button3Click, Button3));
-    connect(m_changeFolder, &QPushButton::clicked, this,
-            guarded(&TForm1::changeFolderClick, m_changeFolder));
+    QPushButton *changeFolder = m_line->changeFolderButton();
+    connect(changeFolder, &QPushButton::clicked, this,
+            guarded(&TForm1::changeFolderClick, changeFolder));
     connect(&m_volumes, &ui::RemovableVolumes::changed, this,
             guarded(&TForm1::volumesChanged, &m_volumes));
+    connect(m_line, &ui::FolderLine::cardTaken, this,
+            [this](QObject *offer) { guarded(&TForm1::useCardClick, offer)(); });
 }
 
 QRadioButton *TForm1::addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                      QRect geometry)
 {
     auto *radio =
-        place(new ui::ClassicRadioButton(button.caption, group), button.member, geometry, 16);
+        ui::place(new ui::ClassicRadioButton(button.caption, group), button.member, geometry, 16);
     // Tab enters a group at its checked button, so only that one is a tab stop.
     radio->setFocusPolicy(Qt::ClickFocus);
     connect(radio, &QRadioButton::toggled, radio, [radio](bool checked) {
@@ -465,13 +377,11 @@ void TForm1::FormCreate(QObject *)
 
 void TForm1::Button1Click(QObject *)
 {
-    if (m_saving)
-        return;
-    const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
-    if (!openFolderForSaving())
-        return;
     const config::Selection selection = config::checkedSelection(*this);
-    saveAndClose(config::settingText(selection, m_clock()), config::savedSelectionText(selection));
+    save([this, selection] {
+        return FileContents{config::settingText(selection, m_clock()),
+                         config::savedSelectionText(selection)};
+    });
 }
 
 void TForm1::Button2Click(QObject *)
@@ -481,14 +391,11 @@ void TForm1::Button2Click(QObject *)
 
 void TForm1::Button3Click(QObject *)
 {
-    if (m_saving)
-        return;
-    const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
-    if (!openFolderForSaving())
-        return;
-    config::checkDefaults(*this);
-    saveAndClose(config::defaultSettingText(m_clock()),
-                 config::savedSelectionText(config::defaultSelection()));
+    save([this] {
+        config::checkDefaults(*this);
+        return FileContents{config::defaultSettingText(m_clock()),
+                         config::savedSelectionText(config::defaultSelection())};
+    });
 }
 
 void TForm1::Timer1Timer(QObject *)
@@ -500,24 +407,48 @@ void TForm1::changeFolderClick(QObject *)
 {
     if (m_saving)
         return;
-    const QString chosen = m_chooseFolder(this, m_folder.wholeName(), m_knownVolumes);
+    const QString chosen = m_chooseFolder(this, m_folder.wholeName(), m_line->volumes());
     if (!chosen.isEmpty())
-        takeFolder(chosen);
+        takeFolder([chosen] { return config::Folder::open(chosen); }, chosen,
+                   ui::RemovableVolumes::holding(m_line->volumes(), chosen));
 }
 
-void TForm1::takeFolder(const QString &path)
+void TForm1::volumesChanged(QObject *)
 {
-    config::Folder folder = config::Folder::open(path);
-    if (!folder.isOpen()) {
-        ui::reportError(m_reportError, ui::folderNotOpenedText(folder));
+    m_line->follow();
+}
+
+void TForm1::useCardClick(QObject *sender)
+{
+    const std::optional<ui::Volume> card = m_line->offeredBy(sender);
+    if (m_saving || !card)
         return;
+    // The next press writes there.
+    if (takeFolder([card = *card] { return openCard(card); }, card->path, card))
+        Button1->setFocus(Qt::OtherFocusReason);
+}
+
+// The folder is asked off the window's thread, where it may not answer;
+// once it has, it is worked in as if the program had been started there.
+bool TForm1::takeFolder(const std::function<config::Folder()> &opening, const QString &path,
+                        const std::optional<ui::Volume> &card)
+{
+    std::optional<config::Folder> folder =
+        ui::answerInTime(folderAnswerMilliseconds, opening);
+    if (!folder) {
+        ui::reportError(m_reportError, ui::noAnswerText(path, card));
+        return false;
+    }
+    if (!folder->isOpen()) {
+        ui::reportError(m_reportError, ui::folderNotOpenedText(*folder, card.has_value()));
+        return false;
     }
     const auto letGo = qScopeGuard([this] { m_folder.letGo(); });
-    workIn(std::move(folder));
+    workIn(std::move(*folder));
+    return true;
 }
 
-// The folder is worked in as if the program had been started there: its
-// saved selection is shown, unless the user has changed the options.
+// Its saved selection is shown, unless the user has changed the options.
 void TForm1::workIn(config::Folder folder)
 {
     const bool untouched = config::checkedSelection(*this) == m_shownSelection;
@@ -529,128 +460,77 @@ void TForm1::workIn(config::Folder folder)
     }
 }
 
-// The folder that the line names is looked up anew at each press: a card
-// pulled out and put back is written, not the one that went away, and where
-// the name now leads to another folder, that one is worked in as if chosen.
-bool TForm1::openFolderForSaving()
-{
-    config::Folder folder = m_folder.reopened();
-    if (!folder.isOpen()) {
-        ui::reportError(m_reportError, ui::folderNotReachedText(folder));
-        return false;
-    }
-    if (folder.isSameDirectoryAs(m_folder))
-        m_folder = std::move(folder);
-    else
-        workIn(std::move(folder));
-    return true;
-}
-
-// A card put in while the window is open is offered, never taken: nothing
-// changes until the user takes it. Without one, the window stays as it is.
-void TForm1::volumesChanged(QObject *)
-{
-    const QList<ui::Volume> volumes = m_volumes.list();
-    for (const ui::Volume &volume : volumes)
-        if (!m_knownVolumes.contains(volume))
-            m_offered = volume;
-    if (m_offered && !volumes.contains(*m_offered))
-        m_offered.reset();
-    const bool offerChanges = m_useCard && m_useCard->isVisible() != m_offered.has_value();
-    m_knownVolumes = volumes;
-    if (m_offered || offerChanges)
-        showFolder();
-}
-
-void TForm1::useCardClick(QObject *)
-{
-    if (m_saving || !m_offered)
-        return;
-    takeFolder(m_offered->path);
-    // The next press writes there.
-    if (!m_useCard->isVisible())
-        Button1->setFocus(Qt::OtherFocusReason);
-}
-
 void TForm1::showFolder()
 {
-    const QString &path = m_folder.wholeName();
-    const std::optional<ui::Volume> holder = ui::RemovableVolumes::holding(m_knownVolumes, path);
-    if (m_offered && holder == m_offered)
-        m_offered.reset();
-    if (m_offered) {
-        showOffer(*m_offered);
-    } else if (m_useCard) {
-        m_useCard->hide();
-        m_folderLine->setGeometry(folderLineGeometry);
-    }
-    const QString words = folderWords(path, holder);
-    const QString head = words.isEmpty() ? savesTo : savesTo + words + u" ("_s;
-    const QString tail = words.isEmpty() ? QString() : u")"_s;
-    m_folderLine->setText(
-        fitted(m_folderLine->fontMetrics(), m_folderLine->width(), head, path, tail));
-    m_folderLine->setToolTip(plainToolTip(pathLines(path)));
-    m_folderLine->setAccessibleName(head + path + tail);
-    m_folderLine->setAccessibleDescription(path);
-    nameFolder(Button1,
-               {u"Writes this selection to setting.txt and Save Config.txt,"_s,
-                u"then closes. The folder:"_s},
-               m_folder.displayName());
-    nameFolder(Button3,
-               {u"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,"_s,
-                u"without the logo line, and to Save Config.txt, then closes."_s, u"The folder:"_s},
-               m_folder.displayName());
+    m_line->showFolder(m_folder.wholeName());
+    ui::nameFolder(Button1,
+                   {u"Writes this selection to setting.txt and Save Config.txt,"_s,
+                    u"then closes. The folder:"_s},
+                   m_folder.displayName());
+    ui::nameFolder(Button3,
+                   {u"Writes the defaults (Enable, 50Hz, 2160P) to setting.txt,"_s,
+                    u"without the logo line, and to Save Config.txt, then closes."_s,
+                    u"The folder:"_s},
+                   m_folder.displayName());
 }
 
-// The offer sits below the designed controls, made only when a card comes.
-void TForm1::showOffer(const ui::Volume &card)
+// Both buttons that write save here. A file that could not be saved keeps the
+// window open, so that the user can mend the cause and press again; the
+// folder is let go whatever happens, so that the card can be ejected.
+void TForm1::save(const std::function<FileContents()> &texts)
 {
-    if (!m_useCard) {
-        m_useCard = addButton(m_folderLine->parentWidget(), "UseCard"_L1, useCardGeometry,
-                              QString(), m_changeFolder->style(), folderLineFontPixels);
-        // Before "Change folder…", as it stands on the screen.
-        setTabOrder(m_useCard, m_changeFolder);
-        connect(m_useCard, &QPushButton::clicked, this, guarded(&TForm1::useCardClick, m_useCard));
-    }
-    const ui::Volume named =
-        ui::RemovableVolumes::holding(m_knownVolumes, card.path).value_or(card);
-    const QString words = folderWords(card.path, named);
-    const QString use = u"Use "_s;
-    const QFontMetrics metrics = m_useCard->fontMetrics();
-    const int room =
-        m_useCard->width() - 2 * metrics.averageCharWidth() - metrics.horizontalAdvance(use);
-    const QString native = QDir::toNativeSeparators(card.path);
-    const QString name = named.name.isEmpty() ? native : named.name;
-    // "&" marks a shortcut on a button; "&&" shows one "&".
-    m_useCard->setText(use +
-                       metrics.elidedText(name, Qt::ElideMiddle, room).replace(u'&', u"&&"_s));
-    m_useCard->setAccessibleName(use + words);
-    const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
-                                u"Nothing is written before that."_s};
-    m_useCard->setToolTip(plainToolTip(sentences + pathLines(native)));
-    m_useCard->setAccessibleDescription(sentences.join(u' ') + u' ' + native);
-    m_folderLine->setGeometry(folderLineGeometry.adjusted(
-        0, 0, useCardGeometry.left() - useCardGap - folderLineGeometry.right() - 1, 0));
-    m_useCard->show();
-}
-
-// A file that could not be saved keeps the window open, so that the user can
-// mend the cause and press again.
-void TForm1::saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes)
-{
-    config::SaveOutcome outcome;
+    if (m_saving)
+        return;
+    QStringList whyNot;
     {
         m_saving = true;
-        const auto done = qScopeGuard([this] { m_saving = false; });
-        outcome =
-            config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes, waitAWhile);
+        const auto done = qScopeGuard([this] {
+            m_saving = false;
+            m_folder.letGo();
+        });
+        whyNot = savedOrWhyNot(texts);
     }
-    if (!outcome.allSaved()) {
-        ui::reportError(m_reportError, ui::saveOutcomeText(outcome, m_folder));
+    if (!whyNot.isEmpty()) {
+        ui::reportError(m_reportError, whyNot);
         if (!m_closeWhenSaved)
             return;
     }
     close();
+}
+
+// The texts are made only once the folder has answered, from the selection
+// the window shows: nothing that happens meanwhile changes it.
+QStringList TForm1::savedOrWhyNot(const std::function<FileContents()> &texts)
+{
+    if (QStringList whyNot = openFolderForSaving(); !whyNot.isEmpty())
+        return whyNot;
+    const auto [settingBytes, savedSelectionBytes] = texts();
+    const config::SaveOutcome outcome =
+        config::saveConfiguration(m_folder, settingBytes, savedSelectionBytes, waitAWhile);
+    if (outcome.allSaved())
+        return {};
+    return ui::saveOutcomeText(outcome, m_folder, m_line->card().has_value());
+}
+
+// The folder that the line names is looked up anew at each press, by its
+// name: a card pulled out and put back is written, not the one that went
+// away, and never a folder left behind at the card's place.
+QStringList TForm1::openFolderForSaving()
+{
+    m_line->follow();
+    const std::optional<ui::Volume> card = m_line->card();
+    if (card && !m_line->cardIsIn())
+        return ui::cardNotInText(*card);
+    std::optional<config::Folder> folder =
+        ui::answerInTime(folderAnswerMilliseconds, m_folder.reopening());
+    if (!folder)
+        return ui::noAnswerText(m_folder.displayName(), card);
+    if (!folder->isOpen())
+        return ui::folderNotReachedText(*folder, card.has_value());
+    if (card && card->mountId && folder->mountId() && *folder->mountId() != card->mountId)
+        return ui::cardNotInText(*card);
+    m_folder = std::move(*folder);
+    return {};
 }
 
 bool TForm1::isChecked(const config::OptionButton &button) const

@@ -3,6 +3,7 @@
 #include "ErrorBox.h"
 #include "Folder.h"
 #include "FolderChooser.h"
+#include "FolderLine.h"
 #include "RemovableVolumes.h"
 #include "RestoreSelection.h"
 
@@ -33,7 +34,7 @@ public:
     // Builds every control, starts the clock and restores the saved selection
     // from folder; errors on the way are shown through reportError. The user
     // picks another folder through chooseFolder, and is offered each of
-    // volumes that is put in while the window is open.
+    // volumes in the computer that the files do not go to.
     TForm1(ui::ErrorReporter reportError, config::Folder folder, Clock clock,
            ui::FolderChooser chooseFolder, ui::RemovableVolumes &volumes,
            QWidget *parent = nullptr);
@@ -67,7 +68,7 @@ public:
     void Timer1Timer(QObject *sender);
     // Ours: "Change folder…", which makes another folder the one to save into.
     void changeFolderClick(QObject *sender);
-    // Ours: a volume put in or taken out, and the offer of one put in taken.
+    // Ours: a volume put in or taken out, and the offer of a card taken.
     void volumesChanged(QObject *sender);
     void useCardClick(QObject *sender);
 
@@ -99,18 +100,24 @@ private:
     void connectHandlers();
     QRadioButton *addRadioButton(QGroupBox *group, const config::OptionButton &button,
                                  QRect geometry);
+    // What the two files are to hold.
+    struct FileContents {
+        QByteArray setting;
+        QByteArray savedSelection;
+    };
+    void save(const std::function<FileContents()> &texts);
+    // Nothing where both files were saved; else what the box is to say.
+    QStringList savedOrWhyNot(const std::function<FileContents()> &texts);
+    QStringList openFolderForSaving();
+    // Makes the folder that opening gives (the one at path, on card if on
+    // one) the one to save into, as if the program had been started there;
+    // false, and said, where it cannot be.
+    bool takeFolder(const std::function<config::Folder()> &opening, const QString &path,
+                    const std::optional<ui::Volume> &card);
     void workIn(config::Folder folder);
-    // Opens the folder for a save; false, and said, where it cannot be.
-    bool openFolderForSaving();
-    void saveAndClose(const QByteArray &settingBytes, const QByteArray &savedSelectionBytes);
-    // Makes the folder at path the one to save into, as if the program had
-    // been started there.
-    void takeFolder(const QString &path);
-    // Names the folder in the line below the buttons, the writing buttons'
-    // tooltips and their accessible descriptions, beside the offer of a card
-    // put in, if one is made.
+    // Names the folder in the line below the buttons, and in the writing
+    // buttons' tooltips and accessible descriptions.
     void showFolder();
-    void showOffer(const ui::Volume &card);
     void fitOuterBounds();
 
     ui::ErrorReporter m_reportError;
@@ -118,15 +125,8 @@ private:
     Clock m_clock;
     ui::FolderChooser m_chooseFolder;
     ui::RemovableVolumes &m_volumes;
-    // As last seen, so that a new one can be told from those already there.
-    QList<ui::Volume> m_knownVolumes;
-    // The volume last put in while the window is open, until it is taken out
-    // again or the files go there; the button that offers it, made for the first.
-    std::optional<ui::Volume> m_offered;
-    QPushButton *m_useCard = nullptr;
+    ui::FolderLine *m_line = nullptr;
     QScrollArea *m_scrollArea;
-    QLabel *m_folderLine;
-    QPushButton *m_changeFolder;
     // As restoring left it: until the user changes it, another folder's saved
     // selection may take its place.
     config::Selection m_shownSelection{};

@@ -74,6 +74,13 @@ struct Session {
     std::unique_ptr<TForm1> form;
 };
 
+// A volume at path, put in as the system names it by name; one on no mount of
+// its own (a folder of a test's) has no mount number.
+inline ui::Volume volume(const QString &path, const QString &name, quint64 mountId = 0)
+{
+    return {path, name, QFile::encodeName(path), mountId};
+}
+
 // A tooltip's text as the tooltip shows it: rich text rendered, with no
 // breaks between its lines.
 inline QString shownToolTip(const QWidget *widget)

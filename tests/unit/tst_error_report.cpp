@@ -89,11 +89,14 @@ private Q_SLOTS:
     }
 
     // Beside the system's own words, the box says what to do where the code
-    // tells the cause, for a file not saved and a folder not synced alike.
+    // tells the cause, for a file not saved and a folder not synced alike:
+    // a card's owner's hints on a card alone, the computer's own disk read-only
+    // or failing has nothing to do with one.
     void hintForCause_data()
     {
         QTest::addColumn<int>("error");
-        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("cardHint");
+        QTest::addColumn<QString>("computerHint");
         const QString locked = u"If it is a memory card, it may be locked: take it out, slide the "
                                u"small switch on its side away from \"Lock\", put it back in and "
                                u"press again"_s;
@@ -102,32 +105,33 @@ private Q_SLOTS:
         const QString gone = u"The card or drive may have been taken out, or its connection "
                              u"lost: put it back in and press again"_s;
 #ifdef Q_OS_WIN
-        QTest::newRow("write-protected") << int(ERROR_WRITE_PROTECT) << locked;
-        QTest::newRow("disk full") << int(ERROR_DISK_FULL) << full;
-        QTest::newRow("handle disk full") << int(ERROR_HANDLE_DISK_FULL) << full;
-        QTest::newRow("not ready") << int(ERROR_NOT_READY) << gone;
-        QTest::newRow("device gone") << int(ERROR_DEV_NOT_EXIST) << gone;
-        QTest::newRow("access denied") << int(ERROR_ACCESS_DENIED) << QString();
-        QTest::newRow("general failure") << int(ERROR_GEN_FAILURE) << QString();
+        QTest::newRow("write-protected") << int(ERROR_WRITE_PROTECT) << locked << QString();
+        QTest::newRow("disk full") << int(ERROR_DISK_FULL) << full << full;
+        QTest::newRow("handle disk full") << int(ERROR_HANDLE_DISK_FULL) << full << full;
+        QTest::newRow("not ready") << int(ERROR_NOT_READY) << gone << QString();
+        QTest::newRow("device gone") << int(ERROR_DEV_NOT_EXIST) << gone << QString();
+        QTest::newRow("access denied") << int(ERROR_ACCESS_DENIED) << QString() << QString();
+        QTest::newRow("general failure") << int(ERROR_GEN_FAILURE) << QString() << QString();
 #else
-        QTest::newRow("read-only file system") << EROFS << locked;
-        QTest::newRow("no space") << ENOSPC << full;
-        QTest::newRow("quota") << EDQUOT << full;
-        QTest::newRow("FUSE driver gone") << ENOTCONN << gone;
-        QTest::newRow("no such device") << ENODEV << gone;
-        QTest::newRow("no such device or address") << ENXIO << gone;
-        QTest::newRow("input/output error") << EIO << gone;
-        QTest::newRow("stale handle") << ESTALE << gone;
-        QTest::newRow("permission denied") << EACCES << QString();
-        QTest::newRow("not permitted") << EPERM << QString();
-        QTest::newRow("is a directory") << EISDIR << QString();
+        QTest::newRow("read-only file system") << EROFS << locked << QString();
+        QTest::newRow("no space") << ENOSPC << full << full;
+        QTest::newRow("quota") << EDQUOT << full << full;
+        QTest::newRow("FUSE driver gone") << ENOTCONN << gone << QString();
+        QTest::newRow("no such device") << ENODEV << gone << QString();
+        QTest::newRow("no such device or address") << ENXIO << gone << QString();
+        QTest::newRow("input/output error") << EIO << gone << QString();
+        QTest::newRow("stale handle") << ESTALE << gone << QString();
+        QTest::newRow("permission denied") << EACCES << QString() << QString();
+        QTest::newRow("not permitted") << EPERM << QString() << QString();
+        QTest::newRow("is a directory") << EISDIR << QString() << QString();
 #endif
-        QTest::newRow("no code known") << 0 << QString();
+        QTest::newRow("no code known") << 0 << QString() << QString();
     }
     void hintForCause()
     {
         QFETCH(int, error);
-        QFETCH(QString, hint);
+        QFETCH(QString, cardHint);
+        QFETCH(QString, computerHint);
         using Outcome = config::Replacement::Outcome;
         const QString words = u"the system's own words"_s;
         config::SaveOutcome notSaved;
@@ -137,14 +141,18 @@ private Q_SLOTS:
         notSynced.settingSaved = true;
         notSynced.folderSync = {Outcome::SavedFolderNotSynced, words, error};
         const config::Folder folder = config::Folder::current();
-        for (const config::SaveOutcome &outcome : {notSaved, notSynced}) {
-            QStringList sentences = ui::saveOutcomeText(outcome, folder);
-            QVERIFY2(sentences.first().endsWith(u": " + words), qPrintable(sentences.first()));
-            if (hint.isEmpty()) {
-                QCOMPARE(sentences.size(), outcome.notSavedFile ? 2 : 1);
-            } else {
-                QCOMPARE(sentences.size(), outcome.notSavedFile ? 3 : 2);
-                QCOMPARE(sentences.last(), hint);
+        for (const bool onCard : {true, false}) {
+            const QString &hint = onCard ? cardHint : computerHint;
+            for (const config::SaveOutcome &outcome : {notSaved, notSynced}) {
+                QStringList sentences = ui::saveOutcomeText(outcome, folder, onCard);
+                QVERIFY2(sentences.first().endsWith(u": " + words),
+                         qPrintable(sentences.first()));
+                if (hint.isEmpty()) {
+                    QCOMPARE(sentences.size(), outcome.notSavedFile ? 2 : 1);
+                } else {
+                    QCOMPARE(sentences.size(), outcome.notSavedFile ? 3 : 2);
+                    QCOMPARE(sentences.last(), hint);
+                }
             }
         }
     }

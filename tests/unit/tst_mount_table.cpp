@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using config::Mount;
 
 Q_DECLARE_METATYPE(Mount)
@@ -12,10 +14,12 @@ namespace {
 
 // A line of /proc/self/mountinfo for a mount at mountPoint, written as the
 // kernel writes it.
+// Each line gets a mount number of its own, in the table's order.
 QByteArray line(const QByteArray &mountPoint, const QByteArray &type = "vfat",
                 const QByteArray &root = "/", const QByteArray &source = "/dev/sdb1")
 {
-    return "97 29 8:17 " + root + ' ' + mountPoint + " rw,nosuid,nodev,relatime shared:52 - " +
+    static int id = 100;
+    return QByteArray::number(id++) + " 29 8:17 " + root + ' ' + mountPoint + " rw,nosuid,nodev,relatime shared:52 - " +
            type + ' ' + source + " rw,uid=1000,gid=1000\n";
 }
 
@@ -31,27 +35,27 @@ private Q_SLOTS:
         QTest::addColumn<Mount>("mount");
         QTest::newRow("a card") << QByteArray("96 29 8:17 / /media/owner/CARD4 rw,nosuid,nodev "
                                               "shared:52 - vfat /dev/sdb1 rw,uid=1000\n")
-                                << Mount{"/", "/media/owner/CARD4", "vfat", "/dev/sdb1"};
+                                << Mount{"/", "/media/owner/CARD4", "vfat", "/dev/sdb1", 96};
         QTest::newRow("no optional field")
             << QByteArray("21 1 0:19 / /proc rw,nosuid - proc proc rw")
-            << Mount{"/", "/proc", "proc", "proc"};
+            << Mount{"/", "/proc", "proc", "proc", 21};
         QTest::newRow("several optional fields")
             << QByteArray("30 21 0:26 / /sys/fs/cgroup rw shared:4 master:1 propagate_from:2 - "
                           "cgroup2 cgroup2 rw")
-            << Mount{"/", "/sys/fs/cgroup", "cgroup2", "cgroup2"};
+            << Mount{"/", "/sys/fs/cgroup", "cgroup2", "cgroup2", 30};
         QTest::newRow("a space, a tab, a line break and a backslash")
             << QByteArray("97 29 8:17 / /media/owner/MY\\040CARD\\011a\\012b\\134c rw shared:1 - "
                           "fuse.fusefat /tmp/my\\040card.img rw")
-            << Mount{"/", "/media/owner/MY CARD\ta\nb\\c", "fuse.fusefat", "/tmp/my card.img"};
+            << Mount{"/", "/media/owner/MY CARD\ta\nb\\c", "fuse.fusefat", "/tmp/my card.img", 97};
         QTest::newRow("bytes that are no UTF-8")
             << QByteArray("97 29 8:17 / /media/owner/CAM\xc9RA rw - vfat /dev/sdb1 rw")
-            << Mount{"/", "/media/owner/CAM\xc9RA", "vfat", "/dev/sdb1"};
+            << Mount{"/", "/media/owner/CAM\xc9RA", "vfat", "/dev/sdb1", 97};
         QTest::newRow("a backslash that escapes nothing")
             << QByteArray("97 29 8:17 / /media/a\\9b\\04 rw - vfat /dev/sdb1 rw")
-            << Mount{"/", "/media/a\\9b\\04", "vfat", "/dev/sdb1"};
+            << Mount{"/", "/media/a\\9b\\04", "vfat", "/dev/sdb1", 97};
         QTest::newRow("a bind mount")
             << QByteArray("98 29 8:1 /home/owner/photos /media/owner/photos rw - ext4 /dev/sda1 rw")
-            << Mount{"/home/owner/photos", "/media/owner/photos", "ext4", "/dev/sda1"};
+            << Mount{"/home/owner/photos", "/media/owner/photos", "ext4", "/dev/sda1", 98};
     }
     void parse()
     {
@@ -63,6 +67,7 @@ private Q_SLOTS:
         QCOMPARE(mounts[0].mountPoint, mount.mountPoint);
         QCOMPARE(mounts[0].type, mount.type);
         QCOMPARE(mounts[0].source, mount.source);
+        QCOMPARE(mounts[0].id, mount.id);
     }
 
     void linesThatAreNoMount_data()
@@ -89,7 +94,7 @@ private Q_SLOTS:
     // The volumes a user puts in are file systems mounted whole where desktops
     // mount them; the machine's own mounts, bind mounts of a folder, network
     // shares elsewhere and automounters' triggers are not.
-    void removableMountPoints_data()
+    void removableMounts_data()
     {
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QByteArrayList>("points");
@@ -139,10 +144,19 @@ private Q_SLOTS:
             << line("/mediacard") + line("/run/mediacard/x") << QByteArrayList();
         QTest::newRow("a disk under /mnt") << line("/mnt/card") << QByteArrayList();
     }
-    void removableMountPoints()
+    void removableMounts()
     {
         QFETCH(QByteArray, table);
-        QTEST(config::removableMountPoints(config::parseMountTable(table)), "points");
+        const QList<Mount> mounts = config::parseMountTable(table);
+        QByteArrayList points;
+        for (const Mount &mount : config::removableMounts(mounts)) {
+            points.append(mount.mountPoint);
+            // The mount that shows, not one it hides.
+            QCOMPARE(mount, *std::find_if(mounts.rbegin(), mounts.rend(), [&](const Mount &m) {
+                return m.mountPoint == mount.mountPoint;
+            }));
+        }
+        QTEST(points, "points");
     }
 };
 

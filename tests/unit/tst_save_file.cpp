@@ -54,7 +54,8 @@ const QString putBack = u"The card or drive may have been taken out, or its conn
 QStringList toldOfSaving(const Folder &folder, const QByteArray &settingBytes,
                          const QByteArray &savedBytes)
 {
-    return ui::saveOutcomeText(saveConfiguration(folder, settingBytes, savedBytes), folder);
+    // As on a card, where every hint is given.
+    return ui::saveOutcomeText(saveConfiguration(folder, settingBytes, savedBytes), folder, true);
 }
 
 // The names in a folder given as bytes, which QDir could not take.
@@ -827,7 +828,7 @@ private Q_SLOTS:
             QTRY_VERIFY(!testsupport::openFolder(path).isOpen());
         }
         sentences.replaceInStrings(u"%1"_s, path);
-        QCOMPARE(ui::folderNotOpenedText(testsupport::openFolder(path)), sentences);
+        QCOMPARE(ui::folderNotOpenedText(testsupport::openFolder(path), true), sentences);
     }
 
     // Both names are in place, but may not survive a card pulled out: that

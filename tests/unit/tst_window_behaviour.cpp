@@ -238,9 +238,10 @@ private Q_SLOTS:
     }
 
 #ifdef Q_OS_LINUX
-    // Between two presses the card is pulled out and put back, or its folder
-    // removed and made again: the press writes where the name leads now, and
-    // shows that folder's saved selection as "Change folder…" would.
+    // Between two presses the card is pulled out and put back, or swapped for
+    // another, or its folder removed and made again: the press writes where
+    // the name leads now, and exactly the options the window showed, never
+    // the selection saved on what was put in its place.
     void pressWritesWhereTheNameLeadsNow_data()
     {
         QTest::addColumn<bool>("remount");
@@ -248,18 +249,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("optionChanged");
         QTest::addColumn<QByteArray>("written");
         const QByteArray none("<none>");
+        const QByteArray shown("MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0");
         const QByteArray other("MotionSensitivity=1\r\nVideoSize=1\r\nFlicker=1");
-        QTest::newRow("folder made again, empty")
-            << false << none << false
-            << QByteArray("MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1");
+        QTest::newRow("folder made again, empty") << false << none << false << shown;
         QTest::newRow("folder made again with another selection")
-            << false << other << false << other;
+            << false << other << false << shown;
         QTest::newRow("folder made again, an option changed first")
             << false << other << true
             << QByteArray("MotionSensitivity=0\r\nVideoSize=1\r\nFlicker=0");
         // The card that went away lives on, detached, as long as anything
         // holds it open: a save into it would reach no card.
-        QTest::newRow("card unmounted lazily and mounted again") << true << other << false << other;
+        QTest::newRow("card swapped for another") << true << other << false << shown;
     }
     void pressWritesWhereTheNameLeadsNow()
     {
@@ -302,8 +302,7 @@ private Q_SLOTS:
                      "\r\nDateTime=2024-03-05@14:07:09\r\nTimeStampLogoTXT=@");
     }
 
-    // With the card's folder gone, the box says so and what to do; put back,
-    // the next press saves.
+    // With the folder gone, the box says so; made again, the next press saves.
     void missingFolderIsSaidUntilPutBack()
     {
         QTemporaryDir parent;
@@ -314,10 +313,8 @@ private Q_SLOTS:
         QVERIFY(QDir(card).removeRecursively());
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(session.errors,
-                 QStringList{QStringLiteral("Could not save in %1: the folder is not there.\n"
-                                            "If it is on a memory card, put the card back in "
-                                            "and press again.")
-                                 .arg(card)});
+                 QStringList{
+                     QStringLiteral("Could not save in %1: the folder is not there.").arg(card)});
         QVERIFY(form.isVisible());
         QVERIFY(QDir().mkdir(card));
         QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -415,7 +412,7 @@ private Q_SLOTS:
         const QString card = cards.filePath(QStringLiteral("DVRCARD-Wide Name"));
         QVERIFY(QDir().mkpath(card));
         Session session;
-        session.volumes = {{card, QStringLiteral("DVRCARD-Wide Name")}};
+        session.volumes = {testsupport::volume(card, QStringLiteral("DVRCARD-Wide Name"))};
         TForm1 &form = session.start();
 
         QStringList visited;
@@ -485,7 +482,7 @@ private Q_SLOTS:
         Q_EMIT session.removableVolumes.changed();
         QCOMPARE(looks(), before);
 
-        session.volumes = {{card.path(), QStringLiteral("CARD&7")}};
+        session.volumes = {testsupport::volume(card.path(), QStringLiteral("CARD&7"))};
         Q_EMIT session.removableVolumes.changed();
         auto *use = session.find<QPushButton>(QStringLiteral("UseCard"));
         QVERIFY(use && use->isVisible());
@@ -518,7 +515,7 @@ private Q_SLOTS:
         QTemporaryDir card;
         Session session;
         TForm1 &form = session.start();
-        session.volumes = {{card.path(), QStringLiteral("CARD7")}};
+        session.volumes = {testsupport::volume(card.path(), QStringLiteral("CARD7"))};
         Q_EMIT session.removableVolumes.changed();
         auto *use = session.find<QPushButton>(QStringLiteral("UseCard"));
         QVERIFY(use && use->isVisible());

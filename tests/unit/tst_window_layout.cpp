@@ -413,7 +413,7 @@ private Q_SLOTS:
         const QString tail = words.isEmpty() ? QString() : QStringLiteral(")");
         Session session(nullptr, path);
         if (!card.isEmpty())
-            session.volumes = {{parent.filePath(card), card}};
+            session.volumes = {testsupport::volume(parent.filePath(card), card)};
         session.start();
         auto *line = session.find<QLabel>(QStringLiteral("FolderLine"));
         QCOMPARE(line->textFormat(), Qt::PlainText);
@@ -424,15 +424,22 @@ private Q_SLOTS:
         const bool fits = line->fontMetrics().horizontalAdvance(
                               QStringLiteral("Saves to: ") + head + native + tail) <= line->width();
         QVERIFY(!(elided && fits));
-        if (!fits) {
-            QVERIFY2(text.startsWith(head) && text.endsWith(tail), qPrintable(text));
-            const QString shown = text.sliced(head.size(), text.size() - head.size() - tail.size());
-            const qsizetype cut = shown.indexOf(u'\u2026');
-            QVERIFY2(cut > 0, qPrintable(text));
-            QVERIFY(native.startsWith(shown.left(cut)));
-            QVERIFY(native.endsWith(shown.sliced(cut + 1)));
-        } else {
+        if (fits) {
             QCOMPARE(text, head + native + tail);
+        } else if (words.isEmpty()) {
+            // A folder named by its path alone keeps both of its ends.
+            const qsizetype cut = text.indexOf(u'\u2026');
+            QVERIFY2(cut > 0, qPrintable(text));
+            QVERIFY(native.startsWith(text.left(cut)));
+            QVERIFY(native.endsWith(text.sliced(cut + 1)));
+        } else if (line->fontMetrics().horizontalAdvance(QStringLiteral("Saves to: ") + words) <=
+                   line->width()) {
+            // The card's name whole, the path only where it fits whole.
+            QCOMPARE(text, words);
+        } else {
+            // A name is cut only at its end.
+            QVERIFY2(text.endsWith(u'\u2026') && words.startsWith(text.chopped(1)),
+                     qPrintable(text));
         }
         QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
         QCOMPARE(testsupport::shownToolTip(line), native);
