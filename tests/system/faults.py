@@ -385,11 +385,13 @@ def killed_at_each_step(work):
 
 def saved_under_strace(folder, log, calls, what, as_user=()):
     """Starts the program in folder with the calls traced into log, presses
-    Return and waits for it to end. The main thread does all the saving, so
-    only it is traced; setpriv, for another user, becomes the program."""
+    Return and waits for it to end. The folder is opened again in a thread of
+    its own, where it may not answer, so every thread is traced, and the log
+    is left as one thread's would be; setpriv, for another user, becomes the
+    program."""
     # LeakSanitizer, where it is built in, cannot work under a tracer.
     process = start(folder, {"ASAN_OPTIONS": "detect_leaks=0"},
-                    prefix=["strace", "-o", log, "-e", "trace=" + calls, *as_user])
+                    prefix=["strace", "-f", "-o", log, "-e", "trace=" + calls, *as_user])
     main = wait_for_window(MAIN_CAPTION)
     if check(main, f"{what}: the window did not appear"):
         press(main, "Return")
@@ -397,6 +399,11 @@ def saved_under_strace(folder, log, calls, what, as_user=()):
         process.wait(timeout=20)
     except subprocess.TimeoutExpired:
         stop(process)
+    # Each line begins with the thread's number.
+    with open(log) as traced:
+        calls = [re.sub(r"^\d+ +", "", call) for call in traced]
+    with open(log, "w") as untangled:
+        untangled.writelines(calls)
 
 
 def synced_before_exit(work):
