@@ -165,6 +165,9 @@ private:
     quint64 m_mountId = 0;
 #else
     QDir m_dir;
+    // Asked as it is opened, where a drive that does not answer holds up no
+    // window.
+    bool m_open = false;
 #endif
 };
 

@@ -14,6 +14,7 @@ Folder Folder::open(const QString &path)
     // Held by its absolute path: the program leaves its current folder.
     folder.m_dir = QDir(QDir(path).absolutePath());
     folder.m_wholeName = readable(QDir::toNativeSeparators(folder.m_dir.absolutePath()));
+    folder.m_open = folder.m_dir.exists() && folder.m_dir.isReadable();
     return folder;
 }
 
@@ -30,6 +31,7 @@ std::function<Folder()> Folder::reopening() const
         Folder folder;
         folder.m_dir = dir;
         folder.m_wholeName = wholeName;
+        folder.m_open = dir.exists() && dir.isReadable();
         return folder;
     };
 }
@@ -54,7 +56,7 @@ bool Folder::isMissing() const
 
 bool Folder::isOpen() const
 {
-    return m_dir.exists() && m_dir.isReadable();
+    return m_open;
 }
 
 QString Folder::openFailure() const

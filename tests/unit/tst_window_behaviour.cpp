@@ -326,7 +326,7 @@ private Q_SLOTS:
 
     // Between presses nothing is held open on the card: it can be unmounted,
     // as an eject does, with the window open, after a start on it, after
-    // choosing it and after a press that failed.
+    // choosing it and after a press of either writing button that failed.
     void cardUnmountsWhileTheWindowIsOpen()
     {
         QTemporaryDir parent;
@@ -355,12 +355,15 @@ private Q_SLOTS:
         QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
         QVERIFY2(unmount(), "the card was busy after it was chosen");
 
-        QVERIFY(mount());
-        testsupport::fillUp(card);
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
-        QCOMPARE(session.errors.size(), 1);
-        QVERIFY(form.isVisible());
-        QVERIFY2(unmount(), "the card was busy after a press that failed");
+        for (QPushButton *button : {form.Button1, form.Button3}) {
+            QVERIFY(mount());
+            testsupport::fillUp(card);
+            session.errors.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(session.errors.size(), 1);
+            QVERIFY(form.isVisible());
+            QVERIFY2(unmount(), qPrintable(button->text() + u" that failed left the card busy"));
+        }
     }
 
     // The folder shown is the one opened, resolved by the kernel: a ".."
@@ -822,6 +825,25 @@ private Q_SLOTS:
         QCOMPARE(readFile(session.fileIn(saved)),
                  QByteArray("MotionSensitivity=0\r\nVideoSize=0\r\nFlicker=1"));
         QVERIFY(!form.isVisible());
+    }
+
+    // Exit pressed while a save waits for another program that never lets go
+    // of the folder: the box says so, and then the window closes, as asked.
+    void exitWhileASaveWaitsClosesAfterTheBox()
+    {
+        Session session;
+        TForm1 &form = session.start();
+        const int holder =
+            ::open(QFile::encodeName(session.path).constData(), O_RDONLY | O_DIRECTORY);
+        const auto letGo = qScopeGuard([holder] { ::close(holder); });
+        QCOMPARE(::flock(holder, LOCK_EX), 0);
+        QTimer::singleShot(200, &form, [&] { QTest::mouseClick(form.Button2, Qt::LeftButton); });
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors.size(), 1);
+        QVERIFY2(session.errors[0].startsWith(u"Another program is saving"),
+                 qPrintable(session.errors[0]));
+        QVERIFY(!form.isVisible());
+        QVERIFY(!QFile::exists(session.fileIn(saved)));
     }
 #endif
 
