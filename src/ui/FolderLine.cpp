@@ -62,7 +62,11 @@ void FolderLine::showFolder(const QString &path)
 
 void FolderLine::follow()
 {
-    m_present = m_volumes.list();
+    // The table changes with every mount on the machine, a card or not.
+    QList<Volume> present = m_volumes.list();
+    if (present == m_present)
+        return;
+    m_present = std::move(present);
     if (m_card) {
         const auto again = std::find_if(m_present.begin(), m_present.end(),
                                         [&](const Volume &v) { return v.path == m_card->path; });
