@@ -2,6 +2,8 @@
 
 #include "AnswersInTime.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -90,40 +93,67 @@ public:
     }
 };
 
+// A chooser that was browsed into the folder of a volume that does not answer
+// waits, as it goes, for the thread that listed it: such a one is kept, hidden
+// and unused, for as long as the program runs, rather than let the window
+// wait with it. The others go at once.
+void letGo(QFileDialog *dialog, const QList<Volume> &volumes)
+{
+    if (ask(volumes).silent.isEmpty()) {
+        delete dialog;
+        return;
+    }
+    // The list that completes a name typed is a window of its own, which
+    // would go on taking the keys.
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+        completer->popup()->hide();
+    static auto *const kept = new QList<QFileDialog *>;
+    kept->append(dialog);
+}
+
 } // namespace
 
 QString chooseFolder(QWidget *parent, const QString &start, const QList<Volume> &volumes)
 {
     keepNoChooserSettings();
     const Asked asked = ask(volumes);
-    // Qt's own chooser lists the folder it shows from a thread of its own, and
-    // waits for that thread when it closes: it never starts in or beside a
-    // volume that did not answer.
-    const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(start));
+    // Qt's own chooser lists the folder it shows from a thread of its own,
+    // which a volume that does not answer holds up, so that the chooser would
+    // show nothing: it never starts in or beside one.
+    const QString startFolder = QDir::cleanPath(QDir::fromNativeSeparators(start));
     const bool nearSilent =
         std::any_of(asked.silent.begin(), asked.silent.end(), [&](const Volume &v) {
-            return folder == v.path.section(u'/', 0, -2) || folder == v.path ||
-                   folder.startsWith(v.path + u'/');
+            return startFolder == v.path.section(u'/', 0, -2) || startFolder == v.path ||
+                   startFolder.startsWith(v.path + u'/');
         });
-    QFileDialog dialog(parent, u"Choose the folder to save into"_s,
-                       nearSilent ? QDir::homePath() : start);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
+    // Without a parent, which would take it along when the window goes (see
+    // letGo), but over the window as if it had one.
+    auto *dialog = new QFileDialog(nullptr, u"Choose the folder to save into"_s,
+                                   nearSilent ? QDir::homePath() : start);
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(parent->window()->windowHandle());
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    // Where the model may be written, each entry it paints asks the system
+    // for the user's rights on it, from the window's thread: a card that does
+    // not answer would freeze the window as soon as it is listed.
+    dialog->setOption(QFileDialog::ReadOnly);
     // A native chooser lists the volumes itself; Qt's own lists only the
     // computer and the home folder.
-    if (auto *sidePanel = dialog.findChild<QListView *>(u"sidebar"_s)) {
-        QList<QUrl> places = dialog.sidebarUrls();
+    if (auto *sidePanel = dialog->findChild<QListView *>(u"sidebar"_s)) {
+        QList<QUrl> places = dialog->sidebarUrls();
         for (const Volume &volume : asked.usable)
             if (const QUrl place = QUrl::fromLocalFile(volume.path); !places.contains(place))
                 places.append(place);
-        dialog.setSidebarUrls(places);
+        dialog->setSidebarUrls(places);
         sidePanel->installEventFilter(new SidePanelKeys(sidePanel));
         // Wide enough for the longest name, which it would cut otherwise.
         sidePanel->setMinimumWidth(sidePanel->sizeHintForColumn(0) + 2 * sidePanel->frameWidth());
     }
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+    const bool chosen = dialog->exec() == QDialog::Accepted;
+    const QString folder = chosen ? dialog->selectedFiles().value(0) : QString();
+    letGo(dialog, volumes);
+    return folder;
 }
 
 } // namespace ui

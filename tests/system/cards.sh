@@ -115,6 +115,31 @@ create_and_end
 echo "PASS: the chooser answered beside a stopped card, and left the home folder empty"
 kill -STOP "$driver"
 
+# Browsed into the folder that holds the stopped card by hand, the chooser
+# still answers: it lists the card without asking it, and closes.
+mkdir "$work/start3"
+cd "$work/start3"
+HOME=$work/home "$program" &
+app=$!
+window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+    fail "the window did not appear"
+open_chooser "$limit" shift+Tab space || fail "no folder chooser within $limit ms"
+xdotool windowfocus --sync "$chooser"
+xdotool type --delay 5 "$cards/"
+sleep 1
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+gone=false
+for _ in $(seq $((limit / 100))); do
+    xdotool search --name '^Choose the folder to save into$' >/dev/null 2>&1 || { gone=true; break; }
+    sleep 0.1
+done
+$gone || fail "the chooser froze, browsed into the folder that holds a stopped card"
+create_and_end
+echo "PASS: browsed into the folder that holds a stopped card, the chooser answered and closed"
+kill -STOP "$driver"
+
 # Started in the folder that holds the stopped card, the chooser opens
 # elsewhere, for Qt's would wait for the card when it closes; cancelled, it
 # leaves the window as it was.
