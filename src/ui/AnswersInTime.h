@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,10 @@ namespace ui {
 // Runs the event loop, all but the user's input, until answered() or until
 // milliseconds have passed.
 void waitForAnswers(int milliseconds, const std::function<bool()> &answered);
+
+// A card that answers does so within a few milliseconds, for which the window
+// need not live on: only then does it wait in the event loop.
+inline constexpr std::chrono::milliseconds promptAnswer(10);
 
 // A card whose driver hangs (a stopped FUSE daemon, a dying card or reader)
 // hangs whoever asks it anything. Each question is asked in a thread of its
@@ -26,6 +32,7 @@ answersInTime(int milliseconds, const std::vector<std::function<Answer()>> &ques
 {
     struct Answers {
         std::mutex mutex;
+        std::condition_variable allGiven;
         std::vector<std::optional<Answer>> given;
         std::size_t pending;
     };
@@ -37,12 +44,20 @@ answersInTime(int milliseconds, const std::vector<std::function<Answer()>> &ques
             Answer answer = question();
             const std::lock_guard lock(answers->mutex);
             answers->given[i].emplace(std::move(answer));
-            --answers->pending;
+            if (--answers->pending == 0)
+                answers->allGiven.notify_all();
         }).detach();
-    waitForAnswers(milliseconds, [&answers] {
-        const std::lock_guard lock(answers->mutex);
-        return answers->pending == 0;
-    });
+    const auto allAnswered = [&answers] { return answers->pending == 0; };
+    bool prompt = false;
+    {
+        std::unique_lock lock(answers->mutex);
+        prompt = answers->allGiven.wait_for(lock, promptAnswer, allAnswered);
+    }
+    if (!prompt)
+        waitForAnswers(milliseconds - int(promptAnswer.count()), [&answers, &allAnswered] {
+            const std::lock_guard lock(answers->mutex);
+            return allAnswered();
+        });
     // A late answer still has its place to go to, and goes with the last
     // thread that holds it.
     std::vector<std::optional<Answer>> inTime(questions.size());
