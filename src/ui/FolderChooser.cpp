@@ -49,6 +49,11 @@ Asked ask(const QList<Volume> &volumes)
     for (qsizetype i = 0; i < volumes.size(); ++i)
         std::thread([answers, i, path = volumes[i].path] {
             const QFileInfo place(path);
+            // isDir() may be answered from the attributes the kernel keeps of
+            // the mount's root, even while its driver is stopped;
+            // isExecutable() asks with access(), which reaches the driver
+            // every time: it is the call that finds out whether the volume
+            // answers.
             const bool usable = place.isDir() && place.isExecutable();
             const std::lock_guard lock(answers->mutex);
             answers->answered[i] = true;
