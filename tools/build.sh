@@ -5,6 +5,11 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 sanitizers_build_dir="$repo_root/build-sanitizers"
 
+# In CI a new compiler warning fails the run; elsewhere it is only shown.
+# Given either way, so that a folder once built for CI does not stay so.
+ci_options=(-DCMAKE_COMPILE_WARNING_AS_ERROR=OFF)
+[ "${CI:-}" != true ] || ci_options=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
 # configure FOLDER [-DNAME=VALUE...]: configures FOLDER once, again whenever
 # Debian packages were installed or removed since, so that a folder never
 # remembers a tool that was missing when it was first configured, and again
@@ -52,12 +57,13 @@ build_program() {
 }
 
 # phase MESSAGE COMMAND...: says MESSAGE and runs COMMAND with its output
-# appended to $log; when it fails, shows the end of that output, names $log and
-# ends the script.
+# appended to $log, and the terminal on descriptor 3 for what it has to tell
+# meanwhile (a wait); when it fails, shows the end of that output, names $log
+# and ends the script.
 phase() {
     echo "$1"
     shift
-    "$@" >>"$log" 2>&1 || {
+    "$@" 3>&1 >>"$log" 2>&1 || {
         tail -n 40 "$log" >&2
         echo "That failed; all it printed is in $log" >&2
         exit 1
