@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 if ! [ -r /dev/fuse ] || ! [ -w /dev/fuse ]; then
     echo "SKIP: /dev/fuse cannot be opened here, so no card can be mounted through FUSE"
-    exit 0
+    exit 77
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
