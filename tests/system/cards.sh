@@ -14,7 +14,9 @@ if [ -z "${CARDS_NAMESPACE:-}" ]; then
         echo "SKIP: mounting cards needs root and a mount namespace of the test's own"
         exit 77
     fi
-    CARDS_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+    # With a session bus of its own too: where dbus-x11 is installed, an X
+    # program without one launches one, with its files in the home folder.
+    CARDS_NAMESPACE=1 exec unshare --mount --propagation private dbus-run-session -- "$0" "$@"
 fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
