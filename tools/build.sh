@@ -57,26 +57,28 @@ build_program() {
 }
 
 # phase MESSAGE COMMAND...: says MESSAGE and runs COMMAND with its output
-# appended to $log, and the terminal on descriptor 3 for what it has to tell
-# meanwhile (a wait); when it fails, shows the end of that output, names $log
-# and ends the script.
+# appended to $log; when it fails, shows the end of that output, names $log and
+# ends the script.
 phase() {
     echo "$1"
     shift
-    "$@" 3>&1 >>"$log" 2>&1 || {
+    "$@" >>"$log" 2>&1 || {
         tail -n 40 "$log" >&2
         echo "That failed; all it printed is in $log" >&2
         exit 1
     }
 }
 
-# install_phase PACKAGE...: installs whichever of the packages are missing, as a phase.
+# install_phase PACKAGE...: installs whichever of the packages are missing, as
+# a phase, which may tell on the terminal (descriptor 3) that it waits for
+# the package manager. Only this phase has it: a daemon that another phase
+# starts must not hold the terminal, or a pipe it is, open.
 install_phase() {
     local missing
     mapfile -t missing < <(missing_packages "$@")
     case ${#missing[@]} in
     0) ;;
-    1) phase "Installing 1 Debian package: ${missing[0]}…" install_packages "${missing[@]}" ;;
-    *) phase "Installing ${#missing[@]} Debian packages: ${missing[*]}…" install_packages "${missing[@]}" ;;
+    1) phase "Installing 1 Debian package: ${missing[0]}…" install_packages "${missing[@]}" 3>&1 ;;
+    *) phase "Installing ${#missing[@]} Debian packages: ${missing[*]}…" install_packages "${missing[@]}" 3>&1 ;;
     esac
 }

@@ -44,9 +44,9 @@ missing_packages() {
 # manager: on a fresh desktop the automatic updates hold it for minutes.
 apt_lock_timeout=1800
 
-# tell MESSAGE: says MESSAGE to whoever runs the tool, from within a phase
-# too, which logs everything else and gives its command the terminal as
-# descriptor 3 (build.sh).
+# tell MESSAGE: says MESSAGE to whoever runs the tool, from within the
+# install phase too, which logs everything else and gives its command the
+# terminal as descriptor 3 (build.sh).
 tell() {
     if { true >&3; } 2>/dev/null; then
         echo "$1" >&3
