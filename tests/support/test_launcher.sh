@@ -34,11 +34,12 @@ if [ "${1:-}" = --as-root ]; then
             exec unshare --mount --propagation private -- "$launcher" "$@"
     elif sudo -n true 2>/dev/null; then
         # sudo resets the environment: CTest's variables for the test come
-        # back, the user's session (home, display, buses) does not.
+        # back, the user's session (home, display, buses) does not, nor the
+        # user's PATH, which lacks the tools root has in /usr/sbin (mkfs.vfat).
         passed=()
         while IFS= read -r -d '' variable; do
             case ${variable%%=*} in
-            HOME | USER | LOGNAME | MAIL | SHELL | PWD | OLDPWD | SHLVL | _ | SUDO_* | XDG_* | \
+            HOME | USER | LOGNAME | MAIL | SHELL | PATH | PWD | OLDPWD | SHLVL | _ | SUDO_* | XDG_* | \
                 DBUS_SESSION_BUS_ADDRESS | DISPLAY | WAYLAND_DISPLAY | XAUTHORITY) ;;
             *) passed+=("$variable") ;;
             esac
