@@ -86,7 +86,7 @@ printf '%s' "$chosen_saved" >"$work/chosen/Save Config.txt"
 cd "$work/start"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 # The chooser within 2 s, or within a second more than it takes here with no
 # card stopped, where a machine under load or a sanitizer's build takes
@@ -123,7 +123,7 @@ kill -STOP "$driver"
 cd "$cards"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 open_chooser "$limit" shift+Tab space ||
     fail "no folder chooser within $limit ms in the folder that holds a stopped card"
@@ -145,7 +145,7 @@ mkdir "$work/start2"
 cd "$work/start2"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 mount -t tmpfs -o size=1m tmpfs "$cards/CARD7"
 sleep 2
