@@ -23,6 +23,9 @@ UTILITY = "action-dvr-setup"
 JOB = {"utility": UTILITY, "bare Qt": "floor_qt", "raw Xlib": "floor_xlib"}
 CLOCK = {"utility": UTILITY, "bare Qt clock": "floor_clock"}
 GOOD_LINES = b"MotionSensitivity=1\r\nVideoSize=0\r\nFlicker=1\r\n"
+# No more of a saved file is ever read (readLimit, src/config/SavedLines.h):
+# a file one block past it stands for every larger one.
+READ_LIMIT = 64 * 1024
 # Both clocks tick through a QTimer; callgrind cuts its count there into one
 # stretch per tick.
 CALLGRIND = [shutil.which("valgrind") or "valgrind", "--tool=callgrind",
@@ -94,13 +97,12 @@ def job_instructions(program, tick):
 
 
 def saved_files(folder):
-    """A 45-byte saved selection, and the same three lines followed by 300 MB."""
+    """A 45-byte saved selection, and the same three lines followed by as many
+    bytes as end the file 4 KiB past the read limit."""
     small, large = os.path.join(folder, "small"), os.path.join(folder, "large")
-    for path, rest in ((small, 0), (large, 300)):
+    for path, size in ((small, len(GOOD_LINES)), (large, READ_LIMIT + 4096)):
         with open(path, "wb") as file:
-            file.write(GOOD_LINES)
-            for _ in range(rest):
-                file.write(b"x" * (1 << 20))
+            file.write(GOOD_LINES.ljust(size, b"x"))
     return small, large
 
 
@@ -206,7 +208,7 @@ def main():
               f"{median(idle[name], 'idle_cpu_percent'):.3f} % |")
 
     print(f"\nFirst pixels of content with a 45-byte saved file: {median(small, 'painted'):.1f} ms; "
-          f"with a 300 MB one: {median(large, 'painted'):.1f} ms "
+          f"with one 4 KiB past the read limit: {median(large, 'painted'):.1f} ms "
           f"({median(large, 'painted') / median(small, 'painted'):.2f} x)")
 
 

@@ -5,6 +5,11 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$repo_root/build"
 sanitizers_build_dir="$repo_root/build-sanitizers"
 
+# In CI a new compiler warning fails the run; elsewhere it is only shown.
+# Given either way, so that a folder once built for CI does not stay so.
+ci_options=(-DCMAKE_COMPILE_WARNING_AS_ERROR=OFF)
+[ "${CI:-}" != true ] || ci_options=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+
 # configure FOLDER [-DNAME=VALUE...]: configures FOLDER once, again whenever
 # Debian packages were installed or removed since, so that a folder never
 # remembers a tool that was missing when it was first configured, and again
@@ -64,13 +69,16 @@ phase() {
     }
 }
 
-# install_phase PACKAGE...: installs whichever of the packages are missing, as a phase.
+# install_phase PACKAGE...: installs whichever of the packages are missing, as
+# a phase, which may tell on the terminal (descriptor 3) that it waits for
+# the package manager. Only this phase has it: a daemon that another phase
+# starts must not hold the terminal, or a pipe it is, open.
 install_phase() {
     local missing
     mapfile -t missing < <(missing_packages "$@")
     case ${#missing[@]} in
     0) ;;
-    1) phase "Installing 1 Debian package: ${missing[0]}…" install_packages "${missing[@]}" ;;
-    *) phase "Installing ${#missing[@]} Debian packages: ${missing[*]}…" install_packages "${missing[@]}" ;;
+    1) phase "Installing 1 Debian package: ${missing[0]}…" install_packages "${missing[@]}" 3>&1 ;;
+    *) phase "Installing ${#missing[@]} Debian packages: ${missing[*]}…" install_packages "${missing[@]}" 3>&1 ;;
     esac
 }

@@ -40,13 +40,70 @@ missing_packages() {
     done
 }
 
+# How long an install waits for another program to let go of the package
+# manager: on a fresh desktop the automatic updates hold it for minutes.
+apt_lock_timeout=1800
+
+# tell MESSAGE: says MESSAGE to whoever runs the tool, from within the
+# install phase too, which logs everything else and gives its command the
+# terminal as descriptor 3 (build.sh).
+tell() {
+    if { true >&3; } 2>/dev/null; then
+        echo "$1" >&3
+    else
+        echo "$1" >&2
+    fi
+}
+
+# apt_holder APT_LINE: who holds apt's lock, as apt names it.
+apt_holder() {
+    local holder=${1#*It is held by }
+    [ "$holder" != "$1" ] && echo "${holder%%)*})" || echo "another program"
+}
+
+# update_package_lists AS_ROOT...: apt-get update, which meets the lock of
+# the package lists but has no timeout for it: it is tried again until the
+# lock is let go.
+update_package_lists() {
+    local output waited=0
+    until output=$("$@" apt-get update -qq 2>&1); do
+        [[ $output == *"Could not get lock /var/lib/apt/lists/lock"* ]] &&
+            ((waited < apt_lock_timeout)) || {
+            printf '%s\n' "$output" >&2
+            return 1
+        }
+        ((waited > 0)) ||
+            tell "Waiting for $(apt_holder "$output") to let go of the package lists…"
+        sleep 5
+        waited=$((waited + 5))
+    done
+    [ -z "$output" ] || printf '%s\n' "$output"
+}
+
+# tell_apt_waits: passes apt's output on, and tells the first of apt's lines
+# that say it waits for the package manager's lock.
+tell_apt_waits() {
+    local line told=false
+    while IFS= read -r line; do
+        printf '%s\n' "$line"
+        if ! $told && [[ $line == "Waiting for cache lock: "* ]]; then
+            tell "Waiting for $(apt_holder "$line") to let go of the package manager…"
+            told=true
+        fi
+    done
+}
+
 # Installs the named packages, with sudo when not run as root (on the
-# command line, which sudo's env_reset keeps, so debconf asks nothing).
+# command line, which sudo's env_reset keeps, so debconf asks nothing). apt
+# waits for the package manager's lock itself, and with -q says so once a
+# second.
 install_packages() {
     local as_root=(env)
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
+    update_package_lists "${as_root[@]}" || return
+    "${as_root[@]}" DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o "DPkg::Lock::Timeout=$apt_lock_timeout" "$@" | tell_apt_waits
+    return "${PIPESTATUS[0]}"
 }
 
 # Installs whichever of the named packages are missing, and nothing when none are.

@@ -83,7 +83,7 @@ add_source_list() {
     cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
         sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' |
         "${as_root[@]}" tee "$lists.list" >/dev/null
-    "${as_root[@]}" apt-get update -qq
+    update_package_lists "${as_root[@]}"
 }
 
 # build_qt_for_windows: fetches the source of the host Qt's exact Debian

@@ -1,7 +1,5 @@
 #include "SaveConfiguration.h"
 
-#include "FileTexts.h"
-
 namespace config {
 
 using Outcome = Replacement::Outcome;
@@ -16,8 +14,8 @@ SaveOutcome saveConfiguration(const Folder &folder, const QByteArray &settingByt
         outcome.heldElsewhere = true;
         return outcome;
     }
-    const auto notSaved = [&outcome](const char *fileName, const Replacement &replacement) {
-        outcome.notSavedFile = fileName;
+    const auto notSaved = [&outcome](ConfigurationFile file, const Replacement &replacement) {
+        outcome.notSavedFile = file;
         outcome.notSaved = replacement;
         return outcome;
     };
@@ -28,17 +26,17 @@ SaveOutcome saveConfiguration(const Folder &folder, const QByteArray &settingByt
     // lacks.
     FileReplacement settingFile(folder, settingFileName, settingBytes);
     if (settingFile.prepared().outcome != Outcome::Saved)
-        return notSaved(settingFileName, settingFile.prepared());
+        return notSaved(ConfigurationFile::Setting, settingFile.prepared());
     FileReplacement savedFile(folder, savedSelectionFileName, savedSelectionBytes);
     if (savedFile.prepared().outcome != Outcome::Saved)
-        return notSaved(savedSelectionFileName, savedFile.prepared());
+        return notSaved(ConfigurationFile::SavedSelection, savedFile.prepared());
 
     const Replacement settingPut = settingFile.putInPlace();
     if (settingPut.outcome != Outcome::Saved)
-        return notSaved(settingFileName, settingPut);
+        return notSaved(ConfigurationFile::Setting, settingPut);
     outcome.settingSaved = true;
     if (const Replacement savedPut = savedFile.putInPlace(); savedPut.outcome != Outcome::Saved)
-        notSaved(savedSelectionFileName, savedPut);
+        notSaved(ConfigurationFile::SavedSelection, savedPut);
     outcome.folderSync = (outcome.notSavedFile ? settingFile : savedFile).syncFolder();
     return outcome;
 }

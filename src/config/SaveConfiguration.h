@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileTexts.h"
 #include "Folder.h"
 #include "ReplaceFile.h"
 
@@ -7,18 +8,28 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace config {
+
+// The two files a save writes, in the order it writes them.
+enum class ConfigurationFile { Setting, SavedSelection };
+
+// The file's name in the folder.
+constexpr const char *fileName(ConfigurationFile file)
+{
+    return file == ConfigurationFile::Setting ? settingFileName : savedSelectionFileName;
+}
 
 // What a save did, for the window to word.
 struct SaveOutcome {
     // Another program kept the folder locked for the whole wait: nothing was
     // tried.
     bool heldElsewhere = false;
-    // The first file that could not be saved, or nullptr; the one after it
-    // was not changed.
-    const char *notSavedFile = nullptr;
+    // The first file that could not be saved, if any; the one after it was
+    // not changed.
+    std::optional<ConfigurationFile> notSavedFile;
     Replacement notSaved{Replacement::Outcome::Saved, {}};
     // Whether setting.txt took its new content. Only when the saved selection
     // fails to take its name right after it are the two files parted.

@@ -76,13 +76,14 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
         return {u"Another program is saving in %1; nothing was changed"_s.arg(folderName)};
     QStringList sentences;
     if (outcome.notSavedFile) {
-        sentences << u"Could not save %1 in %2: %3"_s.arg(QLatin1StringView(outcome.notSavedFile),
-                                                          folderName, outcome.notSaved.reason);
+        sentences << u"Could not save %1 in %2: %3"_s.arg(
+            QLatin1StringView(config::fileName(*outcome.notSavedFile)), folderName,
+            outcome.notSaved.reason);
         const bool oldMayBeGone = outcome.notSaved.outcome == Outcome::NotSavedOldMayBeGone;
         if (oldMayBeGone && !outcome.settingSaved)
             sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(setting, folderName,
                                                                              saved);
-        else if (outcome.notSavedFile == config::settingFileName)
+        else if (outcome.notSavedFile == config::ConfigurationFile::Setting)
             sentences << u"Nothing was changed: %1 is saved only after %2"_s.arg(saved, setting);
         else if (!outcome.settingSaved)
             sentences << u"Nothing was changed: %1 is saved only together with %2"_s.arg(setting,

@@ -35,8 +35,11 @@ Asked ask(const QList<Volume> &volumes)
     std::vector<std::function<bool()>> questions;
     for (const Volume &volume : volumes)
         questions.push_back([path = volume.path] {
-            // isDir() is answered from attributes the system may keep at
-            // hand; isExecutable() is the call that reaches the card's driver.
+            // isDir() may be answered from the attributes the kernel keeps of
+            // the mount's root, even while its driver is stopped;
+            // isExecutable() asks with access(), which reaches the driver
+            // every time: it is the call that finds out whether the volume
+            // answers.
             const QFileInfo place(path);
             return place.isDir() && place.isExecutable();
         });

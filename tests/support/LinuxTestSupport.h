@@ -196,7 +196,16 @@ public:
     }
     bool mounted() const { return m_mounted; }
     QString path() const { return m_path; }
-    void fill() const { fillUp(m_path); }
+    // To its last byte, by a tool: under a library preloaded to break writes,
+    // the test's own writes would take the card a few bytes at a time.
+    void fill() const
+    {
+        runTool(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("for size in 1M 4096 1; do dd if=/dev/zero bs=$size status=none; "
+                                "done >>\"$1\" 2>/dev/null; true"),
+                 QStringLiteral("sh"), m_path + QStringLiteral("/filler")});
+    }
     // The driver's process, or 0 when it cannot be found.
     pid_t driver() const
     {

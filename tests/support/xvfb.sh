@@ -17,3 +17,22 @@ stop_x_session() {
     [ -z "${xvfb:-}" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
+
+# window_named SECONDS PATTERN [XDOTOOL_SEARCH_OPTION...]: prints the first
+# window whose name matches PATTERN, once there is one, waiting up to
+# SECONDS. xdotool gives up its whole search when a window goes while it
+# looks (BadWindow), as windows do while a program starts or ends, so it
+# searches again.
+window_named() {
+    local seconds=$1 pattern=$2 window
+    shift 2
+    for _ in $(seq $((seconds * 10))); do
+        window=$(xdotool search "$@" --name "$pattern" 2>/dev/null | head -1)
+        [ -z "$window" ] || {
+            echo "$window"
+            return 0
+        }
+        sleep 0.1
+    done
+    return 1
+}

@@ -19,6 +19,6 @@ cd "$folder"
 # Under the home folder, which the window names by its whole path.
 HOME=$work QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >/dev/null 2>&1 &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$')
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$')
 xdotool windowfocus --sync "$window"
 PYTHONPATH="$here/../support" /usr/bin/python3 "$here/accessibility.py" "$(basename "$program")" "$folder"

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 if ! [ -r /dev/fuse ] || ! [ -w /dev/fuse ]; then
     echo "SKIP: /dev/fuse cannot be opened here, so no card can be mounted through FUSE"
-    exit 0
+    exit 77
 fi
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
@@ -38,7 +38,7 @@ old=$'MotionSensitivity=0\r\nVideoSize=2\r\nFlicker=0'
 start_on_card() {
     (cd "$work/elsewhere" && exec "$program" "$card") &
     app=$!
-    window=$(timeout 20 xdotool search --sync --name '^Action DVR Setup Ver1\.0$') ||
+    window=$(window_named 20 '^Action DVR Setup Ver1\.0$') ||
         fail "the window did not appear with the card's selection"
 }
 
@@ -73,7 +73,7 @@ rm "$card/setting.txt"
 start_on_card
 kill -KILL "$driver"
 press_create
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Action-dvr-setup$' | head -1) && [ -n "$box" ] ||
+box=$(window_named 20 '^Action-dvr-setup$' --onlyvisible) && [ -n "$box" ] ||
     fail "no error box said that the card is gone"
 kill -0 "$app" || fail "the program ended though nothing was saved"
 fusermount -uz "$card"

@@ -14,7 +14,9 @@ if [ -z "${CARDS_NAMESPACE:-}" ]; then
         echo "SKIP: mounting cards needs root and a mount namespace of the test's own"
         exit 77
     fi
-    CARDS_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$@"
+    # With a session bus of its own too: where dbus-x11 is installed, an X
+    # program without one launches one, with its files in the home folder.
+    CARDS_NAMESPACE=1 exec unshare --mount --propagation private dbus-run-session -- "$0" "$@"
 fi
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -84,7 +86,7 @@ printf '%s' "$chosen_saved" >"$work/chosen/Save Config.txt"
 cd "$work/start"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 # The chooser within 2 s, or within a second more than it takes here with no
 # card stopped, where a machine under load or a sanitizer's build takes
@@ -146,7 +148,7 @@ kill -STOP "$driver"
 cd "$cards"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 open_chooser "$limit" shift+Tab space ||
     fail "no folder chooser within $limit ms in the folder that holds a stopped card"
@@ -168,7 +170,7 @@ mkdir "$work/start2"
 cd "$work/start2"
 HOME=$work/home "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 mount -t tmpfs -o size=1m tmpfs "$cards/CARD7"
 sleep 2

@@ -93,7 +93,7 @@ else
     "$program" -platform xcb -display "$DISPLAY" -style fusion &
     app=$!
 fi
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear"
 [ -n "${app:-}" ] || app=$(xdotool getwindowpid "$window")
 
@@ -159,11 +159,11 @@ if [ -z "$folder_action" ]; then
     cd "$work/home"
     HOME=$work/home "$program" &
     app=$!
-    window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+    window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
         fail "the window did not appear in the home folder"
     xdotool windowfocus --sync "$window"
     xdotool key shift+Tab space
-    chooser=$(timeout 20 xdotool search --sync --name '^Choose the folder to save into$') ||
+    chooser=$(window_named 20 '^Choose the folder to save into$') ||
         fail "no folder chooser after Change folder; windows: $(window_names "$app")"
     xdotool windowfocus --sync "$chooser"
     xdotool type --delay 5 "$work/card"
@@ -199,7 +199,7 @@ if [ -z "$folder_action" ]; then
     cd "$work/elsewhere"
     "$program" "$work/card" &
     app=$!
-    window=$(timeout 20 xdotool search --sync --name '^Action DVR Setup Ver1\.0$') ||
+    window=$(window_named 20 '^Action DVR Setup Ver1\.0$') ||
         fail "the folder given on the command line was not restored"
     xdotool windowfocus --sync "$window"
     xdotool key Return
@@ -231,7 +231,7 @@ mkdir "$work/folder"
 cd "$work/folder"
 "$program" &
 app=$!
-window=$(timeout 20 xdotool search --sync --name '^MTX-472L Action DVR Setup Ver1\.0$') ||
+window=$(window_named 20 '^MTX-472L Action DVR Setup Ver1\.0$') ||
     fail "the window did not appear on the small screen"
 for _ in $(seq 50); do
     outer_geometry "$window"

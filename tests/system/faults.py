@@ -498,10 +498,7 @@ def any_saved_file(work):
     # Each file is measured against the small one that shows the same, the
     # window alone or the error box first, on the same machine and build: what
     # a bad file may add is its own cost, not the box's.
-    baselines = {}
-    for name, make in cases.items():
-        folder = tempfile.mkdtemp(dir=work)
-        make(os.path.join(folder, "Save Config.txt"))
+    def started(folder):
         began = time.monotonic()
         process = start(folder)
         window = wait_for_any_window(process.pid)
@@ -511,16 +508,32 @@ def any_saved_file(work):
         read_bytes = int(re.search(r"rchar: (\d+)", open(f"/proc/{process.pid}/io").read()).group(1))
         error_box = bool(window) and xdotool("getwindowname", window) == [ERROR_TITLE]
         stop(process)
-        baseline = baselines.setdefault(error_box, (seconds, peak_kib, read_bytes))
+        return window, error_box, seconds, peak_kib, read_bytes
+
+    baselines = {}
+    for name, make in cases.items():
+        folder = tempfile.mkdtemp(dir=work)
+        make(os.path.join(folder, "Save Config.txt"))
+        window, error_box, seconds, peak_kib, read_bytes = started(folder)
+        baseline = baselines.setdefault(error_box, (seconds, peak_kib, read_bytes, folder))
         print(f"  {name}: {'error box' if error_box else 'window'} after {seconds * 1000:.0f} ms,"
               f" peak {peak_kib} KiB, read {read_bytes} bytes")
         check(window, f"{name}: no window appeared")
         if name in ("43 bytes", "two lines"):
             check(error_box == (name == "two lines"), f"{name}: the error box came or did not come")
-        check(seconds < max(2.0, 3 * baseline[0]), f"{name}: the window took {seconds:.2f} s")
+        # Against the machine as it is now: other jobs on its cores may have
+        # slowed every start since the small file was measured, so a start
+        # that took long is measured again right after the small file's.
+        limit = 3 * baseline[0] + 0.5
+        if window and seconds >= limit:
+            limit = 3 * max(baseline[0], started(baseline[3])[2]) + 0.5
+            seconds = started(folder)[2]
+            print(f"  {name}: again after {seconds * 1000:.0f} ms, against {limit * 1000:.0f} ms")
+        check(seconds < limit, f"{name}: the window took {seconds:.2f} s")
         check(peak_kib < baseline[1] + 8 * 1024, f"{name}: peak memory {peak_kib} KiB")
         check(read_bytes < baseline[2] + READ_LIMIT + (16 << 10), f"{name}: read {read_bytes} bytes")
-        shutil.rmtree(folder)
+        if folder not in (kept[3] for kept in baselines.values()):
+            shutil.rmtree(folder)
 
 
 def swapped_saved_file(work):

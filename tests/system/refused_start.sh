@@ -26,7 +26,7 @@ while IFS='|' read -r case arguments line box; do
     app=$!
     text=$(PYTHONPATH="$here/../support" /usr/bin/python3 "$here/../support/alert_text.py" \
         "$(basename "$program")") || true
-    box_window=$(timeout 10 xdotool search --sync --onlyvisible --name '^action-dvr-setup$' | head -1) || true
+    box_window=$(window_named 10 '^action-dvr-setup$' --onlyvisible) || true
     others=$(xdotool search --onlyvisible --name 'Action DVR' || true)
     [ -n "$box_window" ] && xdotool windowfocus --sync "$box_window" key Return
     code=0

@@ -135,7 +135,7 @@ private Q_SLOTS:
         using Outcome = config::Replacement::Outcome;
         const QString words = u"the system's own words"_s;
         config::SaveOutcome notSaved;
-        notSaved.notSavedFile = config::settingFileName;
+        notSaved.notSavedFile = config::ConfigurationFile::Setting;
         notSaved.notSaved = {Outcome::NotSaved, words, error};
         config::SaveOutcome notSynced;
         notSynced.settingSaved = true;

@@ -676,9 +676,6 @@ private Q_SLOTS:
     {
         if (const auto why = testsupport::FuseFatCard::whyUnavailable())
             QSKIP(qPrintable(*why));
-        if (qEnvironmentVariableIsSet("FAULTY_IO_INTERRUPT"))
-            QSKIP("filling a card through FUSE with every other call interrupted outlasts the "
-                  "test's minute; the run without the fault library covers it");
         const testsupport::FuseFatCard card;
         QVERIFY2(card.mounted(), "fusefat could not mount a FAT32 image");
         writeFile(card.path() + u'/' + setting, oldSetting);
