@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -446,24 +447,63 @@ bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
     return false;
 }
 
+struct Identity {
+    bool named = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const struct stat &status)
+{
+    return {true, status.st_dev, status.st_ino};
+}
+
+// A file system that cannot exchange two names, or refuse to replace one
+// (FAT through FUSE, NFS, older kernels), says so with one of these.
+bool renameFlagRefused()
+{
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+int renameFlagged(int folder, const char *from, const char *to, unsigned flags)
+{
+    return retryInterrupted([&] { return ::renameat2(folder, from, folder, to, flags); });
+}
+
 } // namespace
 
 struct FileReplacement::State {
     const Folder &folder;
     const char *fileName;
-    // Empty once the new content has taken the name, or when there is none.
+    // What the temporary name holds: the new content until it takes the
+    // name, then the old file where it was kept, and the new content again
+    // once put back. Empty when it holds nothing.
     QByteArray temporaryName;
-    // What held the name before, to tell afterwards whether it is still there.
-    bool named = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    // What held the name when it was checked, and the new content.
+    Identity checked{};
+    Identity written{};
+    // Whether putBack() can undo putInPlace(): the old file is kept under
+    // the temporary name, or there was none and the new one is to go.
+    bool oldKept = false;
+    bool nothingToKeep = false;
 
-    bool nameIsAsItWas() const
+    // Why the new content did not take the name, from what holds it now.
+    Replacement notPutInPlace(int error) const
     {
+        const int handle = folder.handle();
         struct stat now;
-        if (::fstatat(folder.handle(), fileName, &now, AT_SYMLINK_NOFOLLOW) != 0)
-            return !named && errno == ENOENT;
-        return named && now.st_dev == device && now.st_ino == inode;
+        if (::fstatat(handle, fileName, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!checked.named && errno == ENOENT)
+                return notSaved(handle, error);
+            return failed(Replacement::Outcome::NotSavedOldMayBeGone, error);
+        }
+        if (identityOf(now) == checked)
+            return notSaved(handle, error);
+        Replacement taken = failed(Replacement::Outcome::NotSavedNameTaken, error);
+        taken.takenByFolder = S_ISDIR(now.st_mode);
+        taken.takenByAnotherUser = now.st_uid != ::geteuid();
+        return taken;
     }
 };
 
@@ -480,11 +520,8 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     // The hold on the old file is let go before the rename: a FUSE card
     // keeps a file still held open as a hidden file instead of replacing it.
     const OldFile old(handle, fileName);
-    if (const struct stat *named = old.status()) {
-        m_state->named = true;
-        m_state->device = named->st_dev;
-        m_state->inode = named->st_ino;
-    }
+    if (const struct stat *named = old.status())
+        m_state->checked = identityOf(*named);
     if (const int refusal = old.refusal()) {
         m_prepared = notSaved(handle, refusal);
         return;
@@ -495,31 +532,70 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
         return;
     }
     m_state->temporaryName = temporaryName;
+    struct stat written;
+    if (::fstatat(handle, temporaryName.constData(), &written, AT_SYMLINK_NOFOLLOW) == 0)
+        m_state->written = identityOf(written);
     m_prepared = {Replacement::Outcome::Saved, {}};
 }
 
 FileReplacement::~FileReplacement()
 {
-    if (!m_state->temporaryName.isEmpty())
-        removeName(m_state->folder.handle(), m_state->temporaryName);
+    discardTemporary();
 }
 
+// The name is replaced itself, a symbolic link included. An old file is
+// exchanged with the new one, so that it stays, under the temporary name,
+// until the save is done; where there was none, nothing that took the name
+// meanwhile is replaced. A file system that can do neither gets a plain
+// rename, which no step after it can undo.
 Replacement FileReplacement::putInPlace()
 {
-    const int handle = m_state->folder.handle();
-    // The rename replaces the name itself, a symbolic link included.
-    if (retryInterrupted([&] {
-            return ::renameat(handle, m_state->temporaryName.constData(), handle,
-                              m_state->fileName);
-        }) == 0) {
-        m_state->temporaryName.clear();
+    State &state = *m_state;
+    const int handle = state.folder.handle();
+    const char *temporary = state.temporaryName.constData();
+    int renamed = -1;
+    if (state.checked.named) {
+        renamed = renameFlagged(handle, temporary, state.fileName, RENAME_EXCHANGE);
+        state.oldKept = renamed == 0;
+    }
+    // The old file gone meanwhile leaves nothing to keep.
+    if (renamed != 0 && (!state.checked.named || errno == ENOENT)) {
+        renamed = renameFlagged(handle, temporary, state.fileName, RENAME_NOREPLACE);
+        state.nothingToKeep = renamed == 0;
+    }
+    if (renamed != 0 && renameFlagRefused())
+        renamed =
+            retryInterrupted([&] { return ::renameat(handle, temporary, handle, state.fileName); });
+    if (renamed == 0) {
+        if (!state.oldKept)
+            state.temporaryName.clear();
         return {Replacement::Outcome::Saved, {}};
     }
     const int error = errno;
-    removeName(handle, std::exchange(m_state->temporaryName, {}));
-    if (!m_state->nameIsAsItWas())
-        return failed(Replacement::Outcome::NotSavedOldMayBeGone, error);
-    return notSaved(handle, error);
+    discardTemporary();
+    return state.notPutInPlace(error);
+}
+
+bool FileReplacement::putBack()
+{
+    State &state = *m_state;
+    const int handle = state.folder.handle();
+    if (std::exchange(state.oldKept, false))
+        return renameFlagged(handle, state.temporaryName.constData(), state.fileName,
+                             RENAME_EXCHANGE) == 0;
+    if (!std::exchange(state.nothingToKeep, false))
+        return false;
+    // In a folder with the sticky bit, only the user, the folder's owner or
+    // root can swap the user's own file for another.
+    struct stat now;
+    return ::fstatat(handle, state.fileName, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(now) == state.written && ::unlinkat(handle, state.fileName, 0) == 0;
+}
+
+void FileReplacement::discardTemporary()
+{
+    if (!m_state->temporaryName.isEmpty())
+        removeName(m_state->folder.handle(), std::exchange(m_state->temporaryName, {}));
 }
 
 Replacement FileReplacement::syncFolder() const

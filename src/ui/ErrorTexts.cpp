@@ -65,20 +65,30 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
         return {u"Another program is saving in %1; nothing was changed"_s.arg(folderName)};
     QStringList sentences;
     if (outcome.notSavedFile) {
-        sentences << u"Could not save %1 in %2: %3"_s.arg(QLatin1StringView(outcome.notSavedFile),
-                                                          folderName, outcome.notSaved.reason);
-        const bool oldMayBeGone = outcome.notSaved.outcome == Outcome::NotSavedOldMayBeGone;
-        if (oldMayBeGone && !outcome.settingSaved)
-            sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(setting, folderName,
-                                                                             saved);
-        else if (outcome.notSavedFile == config::settingFileName)
+        const QLatin1StringView file(outcome.notSavedFile);
+        const config::Replacement &notSaved = outcome.notSaved;
+        sentences << u"Could not save %1 in %2: %3"_s.arg(file, folderName, notSaved.reason);
+        if (notSaved.outcome == Outcome::NotSavedNameTaken)
+            sentences
+                << u"%1 %2 is in the way: it was put there while the files were being saved"_s.arg(
+                       notSaved.takenByAnotherUser ? u"Another user's"_s : u"Another program's"_s,
+                       notSaved.takenByFolder ? u"folder"_s : u"file"_s);
+        const bool oldMayBeGone = notSaved.outcome == Outcome::NotSavedOldMayBeGone;
+        const bool isSetting = outcome.notSavedFile == config::settingFileName;
+        if (outcome.settingSaved)
+            sentences << u"%1 was saved; %2 %3"_s.arg(
+                setting, saved,
+                oldMayBeGone                                     ? u"may be gone"_s
+                : notSaved.outcome == Outcome::NotSavedNameTaken ? u"was not"_s
+                                                                 : u"was not changed"_s);
+        else if (oldMayBeGone)
+            sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(
+                file, folderName, isSetting ? saved : setting);
+        else if (isSetting)
             sentences << u"Nothing was changed: %1 is saved only after %2"_s.arg(saved, setting);
-        else if (!outcome.settingSaved)
+        else
             sentences << u"Nothing was changed: %1 is saved only together with %2"_s.arg(setting,
                                                                                          saved);
-        else
-            sentences << (oldMayBeGone ? u"%1 was saved; %2 may be gone"_s.arg(setting, saved)
-                                       : u"%1 was saved; %2 was not changed"_s.arg(setting, saved));
     }
     if (outcome.folderSync.outcome == Outcome::SavedFolderNotSynced)
         sentences << u"%1 saved in %2, but the folder could not be synced to disk: %3"_s.arg(

@@ -456,9 +456,10 @@ def drop_folder_synced(work):
     folder = prepared_folder(work, setting=None, saved=None)
     os.chmod(folder, 0o733)
     log = os.path.join(work, "drop-strace.log")
-    saved_under_strace(folder, log, "renameat,syncfs,fsync,exit_group", "drop folder", as_user=AS_NOBODY)
+    saved_under_strace(folder, log, "renameat,renameat2,syncfs,fsync,exit_group", "drop folder", as_user=AS_NOBODY)
     calls = list(open(log))
-    renames = [i for i, call in enumerate(calls) if re.match(r'renameat\(.*"(setting\.txt|Save Config\.txt)"\)\s+= 0', call)]
+    renames = [i for i, call in enumerate(calls)
+               if re.match(r'renameat2?\(.*"(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call)]
     synced = [i for i, call in enumerate(calls) if re.match(r"syncfs\(\d+\)\s+= 0", call)]
     print(f"  {len(renames)} names put in place, the file system synced {len(synced)} times after")
     check(len(renames) == 2 and any(i > renames[-1] for i in synced),

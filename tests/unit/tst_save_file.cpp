@@ -18,9 +18,13 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -172,6 +176,58 @@ QStringList entriesOf(const QString &folder)
                                   QDir::NoDotAndDotDot);
 }
 
+// Another user (uid 1000), in a process of their own, lies in wait in a
+// shared folder: as soon as the name trigger is moved in there (or, with
+// created, a name that begins with it is made), they put a file or a folder
+// of their own at target. Returns their process once it watches, or -1; it
+// ends with status 0 once theirs is in place, or after a minute.
+pid_t anotherUserLiesInWait(const QByteArray &folder, const QByteArray &trigger, bool created,
+                            const QByteArray &target, bool makeFolder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(1000, 1000, 1000) != 0 ||
+            ::setresuid(1000, 1000, 1000) != 0 || watch < 0 ||
+            ::inotify_add_watch(watch, folder.constData(), created ? IN_CREATE : IN_MOVED_TO) < 0)
+            ::_exit(2);
+        if (::write(ready[1], "", 1) != 1)
+            ::_exit(2);
+        alignas(inotify_event) char events[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        pollfd watching{watch, POLLIN, 0};
+        while (::poll(&watching, 1, 60000) == 1) {
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t next = 0; got > 0 && next < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + next);
+                next += ssize_t(sizeof(inotify_event) + event->len);
+                const QByteArrayView name(static_cast<const char *>(event->name));
+                if (event->len == 0 || (created ? !name.startsWith(trigger) : name != trigger))
+                    continue;
+                // Straight to the kernel: the fault library, where it is
+                // preloaded, is for the saving program only.
+                const char *in = folder.constData();
+                const int at = int(::syscall(SYS_openat, AT_FDCWD, in, O_RDONLY | O_DIRECTORY));
+                if (makeFolder)
+                    ::_exit(::syscall(SYS_mkdirat, at, target.constData(), 0755) == 0 ? 0 : 3);
+                const int theirs = int(::syscall(SYS_openat, at, target.constData(),
+                                                 O_WRONLY | O_CREAT | O_EXCL, 0644));
+                ::_exit(theirs >= 0 && ::syscall(SYS_write, theirs, "theirs", 6) == 6 ? 0 : 3);
+            }
+        }
+        ::_exit(4);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool watching = other > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (other > 0 && !watching)
+        ::waitpid(other, nullptr, 0);
+    return watching ? other : -1;
+}
 } // namespace
 
 class SaveFileTest : public QObject
@@ -1002,6 +1058,87 @@ private Q_SLOTS:
         QCOMPARE(identityOf(settingPath), before[0]);
         QCOMPARE(identityOf(savedPath), before[1]);
         QCOMPARE(entriesOf(folder), namesBefore);
+    }
+
+    // In a shared folder with the sticky bit, another user can put a file or
+    // a folder of theirs at a name that was free when the save checked it,
+    // as soon as they see the save under way. The save then changes nothing,
+    // leaves theirs as it is, and says what happened. Its renames are slowed
+    // down, so that the other user is always in time.
+    void anotherUserTakesAFreeName_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("byFolder");
+        QTest::addColumn<QStringList>("sentences");
+        const QString inTheWay = u"Another user's %1 is in the way: it was put there while the "
+                                 u"files were being saved"_s;
+        const QString savedNotSaved = u"Could not save Save Config.txt in %1: File exists"_s;
+        const QString settingPutBack =
+            u"Nothing was changed: setting.txt is saved only together with Save Config.txt"_s;
+        QTest::newRow("Save Config.txt, right after setting.txt took its name")
+            << saved << false << QStringList{savedNotSaved, inTheWay.arg(u"file"), settingPutBack};
+        QTest::newRow("Save Config.txt, by a folder")
+            << saved << true << QStringList{savedNotSaved, inTheWay.arg(u"folder"), settingPutBack};
+        QTest::newRow("setting.txt, once Save Config.txt was written")
+            << setting << false
+            << QStringList{
+                   u"Could not save setting.txt in %1: File exists"_s, inTheWay.arg(u"file"),
+                   u"Nothing was changed: Save Config.txt is saved only after setting.txt"_s};
+    }
+    void anotherUserTakesAFreeName()
+    {
+        QFETCH(QString, taken);
+        QFETCH(bool, byFolder);
+        QFETCH(QStringList, sentences);
+        if (const QString folder = qEnvironmentVariable("RACED_FOLDER"); !folder.isEmpty()) {
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
+                     sentences.replaceInStrings(u"%1"_s, folder));
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs root to save as one user while another puts a file in the way");
+        QTemporaryDir shared;
+        const QByteArray folder = QFile::encodeName(shared.path());
+        QCOMPARE(::chmod(folder.constData(), 01777), 0);
+        // The saving user's old file at the other name, which must stay the very same.
+        const bool settingTaken = taken == setting;
+        const QString keptPath = shared.filePath(settingTaken ? saved : setting);
+        writeFile(keptPath, settingTaken ? oldSaved : oldSetting);
+        QCOMPARE(::chown(QFile::encodeName(keptPath).constData(), 65534, 65534), 0);
+        const QByteArray keptBefore = identityOf(keptPath);
+        const pid_t other = anotherUserLiesInWait(
+            folder,
+            settingTaken ? QByteArray("Save Config.txt.saving-") : QByteArray("setting.txt"),
+            settingTaken, QFile::encodeName(taken), byFolder);
+        QVERIFY(other > 0);
+        auto ended = qScopeGuard([other] {
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+        });
+        // LeakSanitizer, where it is built in, cannot work under a tracer.
+        const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", sanitizerOptions + ":detect_leaks=0");
+        const auto restored = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizerOptions); });
+        const QByteArray function =
+            "anotherUserTakesAFreeName:" + QByteArray(QTest::currentDataTag());
+        QCOMPARE(testsupport::rerunAsNobody(function.constData(), "RACED_FOLDER", shared.path(),
+                                            {u"strace"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s,
+                                             u"-e"_s, u"trace=renameat,renameat2"_s, u"-e"_s,
+                                             u"inject=renameat,renameat2:delay_enter=1000000"_s}),
+                 std::optional<int>(0));
+        int status = -1;
+        QCOMPARE(::waitpid(other, &status, 0), other);
+        ended.dismiss();
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 "the other user did not put theirs in the way");
+        QCOMPARE(identityOf(keptPath), keptBefore);
+        const QFileInfo theirs(shared.filePath(taken));
+        QCOMPARE(theirs.ownerId(), 1000u);
+        if (byFolder)
+            QVERIFY(theirs.isDir());
+        else
+            QCOMPARE(readFile(theirs.filePath()), QByteArray("theirs"));
+        QCOMPARE(entriesOf(shared.path()), (QStringList{saved, setting}));
     }
 
     // The reason is the system's own, on a full file system too: only a
