@@ -95,16 +95,18 @@ Replacement notSaved(int folder, int error)
 
 // A card's FUSE driver (fusefat) refuses a write to a full card as not
 // permitted; there, and only there, the card's free space tells what
-// happened. It counts no blocks at all and its free clusters as free files,
-// so only a card with neither left is full. Anywhere else a full file system
-// says so itself, and any other reason is the true one, full or not.
+// happened. It counts no blocks at all and its free clusters as free files.
+// A FUSE file system that counts neither (libfuse answers so for one that
+// has no statfs) says nothing of its space: its reason is the true one, as
+// anywhere else, where a full file system says so itself.
 int writeError(int folder, int error)
 {
     struct statfs space;
-    if (error == EPERM && ::fstatfs(folder, &space) == 0 && space.f_type == FUSE_SUPER_MAGIC &&
-        space.f_bavail == 0 && space.f_ffree == 0)
-        return ENOSPC;
-    return error;
+    if (error != EPERM || ::fstatfs(folder, &space) != 0 || space.f_type != FUSE_SUPER_MAGIC)
+        return error;
+    const bool full =
+        space.f_blocks > 0 ? space.f_bavail == 0 : space.f_files > 0 && space.f_ffree == 0;
+    return full ? ENOSPC : error;
 }
 
 bool writeAll(int descriptor, const QByteArray &bytes)
@@ -220,6 +222,12 @@ template <typename Read> bool readWhole(Read read, QByteArray &bytes)
     }
 }
 
+// An ACL that the new file took from the folder's default.
+bool removeAccessAcl(int file)
+{
+    return ::fremovexattr(file, accessAcl) == 0 || errno == ENODATA || refused();
+}
+
 // The ACL is one of them (system.posix_acl_access). Set after the mode, it
 // gives the group bits back to the ACL's mask; where it cannot be set, the
 // group bits are what its group entry grants, so that the mask never widens
@@ -261,10 +269,7 @@ bool copyExtendedAttributes(const QByteArray &from, int to, mode_t mode)
             !refused())
             return false;
     }
-    if (!names.split('\0').contains(accessAcl) && ::fremovexattr(to, accessAcl) != 0 &&
-        errno != ENODATA && !refused())
-        return false;
-    return true;
+    return names.split('\0').contains(accessAcl) || removeAccessAcl(to);
 }
 
 // The file that the new one replaces, held by its name without being opened:
@@ -324,11 +329,14 @@ public:
         if (!handedOver && !ownerRefused())
             return false;
         // In the user's own group, the old group's bits, and the ACL's group
-        // entry, would grant what the old file did not.
+        // entry, would grant what the old file did not; so would the entries
+        // of an ACL from the folder's default, which the mode only masks.
         struct stat made;
         const bool groupKept =
             handedOver || (::fstat(file, &made) == 0 && made.st_gid == m_status.st_gid);
         const mode_t mode = groupKept ? this->mode() : this->mode() & ~mode_t(0070);
+        if (!groupKept && !removeAccessAcl(file))
+            return false;
         if (retryInterrupted([&] { return ::fchmod(file, mode); }) != 0 && !refused())
             return false;
         return !groupKept || copyExtendedAttributes(throughProc(m_held.get()), file, mode);

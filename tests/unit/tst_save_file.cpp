@@ -546,6 +546,44 @@ private Q_SLOTS:
         QCOMPARE(metadataOf(paths[1]), before[1]);
     }
 
+    // A file that runs as its owner or group when executed is no file of
+    // this program's: whatever an old file was, the new one never runs as
+    // anyone else, and root's save, which keeps the owner, least of all.
+    void setIdBitsNeverKept_data()
+    {
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("the user's own 06755 files") << ::geteuid() << 06755;
+        QTest::newRow("the user's own 04700 and 02070 files") << ::geteuid() << 04700;
+        QTest::newRow("another user's 06755 files, saved as root") << uid_t(1000) << 06755;
+    }
+    void setIdBitsNeverKept()
+    {
+        QFETCH(uid_t, owner);
+        QFETCH(int, mode);
+        if (owner != ::geteuid() && ::geteuid() != 0)
+            QSKIP("needs root to give the old files another owner");
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
+        for (const QString &path : paths) {
+            writeFile(path, oldSaved);
+            const QByteArray name = QFile::encodeName(path);
+            QCOMPARE(::chown(name.constData(), owner, owner), 0);
+            // The second file gets the group's set-id bit alone.
+            const mode_t old = mode_t(path == paths[0] || mode == 06755 ? mode : 02070);
+            QCOMPARE(::chmod(name.constData(), old), 0);
+            QCOMPARE(permissionsOf(name), old);
+        }
+
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 QStringList());
+        const QByteArray ownerAndGroup =
+            QByteArray::number(owner) + ' ' + QByteArray::number(owner) + ' ';
+        QCOMPARE(metadataOf(paths[0]), ownerAndGroup + (mode == 06755 ? "755" : "700"));
+        QCOMPARE(metadataOf(paths[1]), ownerAndGroup + (mode == 06755 ? "755" : "70"));
+        QCOMPARE(readFile(paths[1]), newSaved);
+    }
+
     // After one save as root (sudo in the card's folder) the folder's user
     // still owns both files, whether they were there before or not, and saves
     // into it again.
@@ -596,6 +634,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("a group the user is not in") << "group" << QByteArray("65534 65534 600");
+        // Masked, the default's entries would grant nothing until the next
+        // chmod g+rw.
+        QTest::newRow("a group the user is not in, in a folder with a default ACL")
+            << "group, default ACL" << QByteArray("65534 65534 606");
         QTest::newRow("no ACL in a folder with a default one") << "ACL" << QByteArray("0 0 640");
         // The user's group may write it, not read it: the old file cannot be
         // opened, yet what it lacks is known.
@@ -616,20 +658,25 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
         const bool unreadable = kind == u"unreadable";
+        const bool notInGroup = kind.startsWith(u"group");
         if (kind != u"group")
-            QVERIFY(testsupport::runTool(
-                u"setfacl"_s, {u"-d"_s, u"-m"_s, unreadable ? u"u:1000:rwx"_s : u"u:65534:rwx"_s,
-                               folder.path()}));
+            QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-d"_s, u"-m"_s,
+                                                        unreadable   ? u"u:1000:rwx"_s
+                                                        : notInGroup ? u"u:1000:rw,g:100:rw"_s
+                                                                     : u"u:65534:rwx"_s,
+                                                        folder.path()}));
         for (const QString &path : paths) {
             writeFile(path, oldSaved);
             const QByteArray name = QFile::encodeName(path);
-            if (kind == u"group")
+            QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
+            if (notInGroup)
                 QCOMPARE(::chown(name.constData(), 65534, 3000), 0);
-            else
-                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
             if (unreadable)
                 QCOMPARE(::chown(name.constData(), 0, 65534), 0);
-            QCOMPARE(::chmod(name.constData(), unreadable ? 0620 : 0640), 0);
+            QCOMPARE(::chmod(name.constData(), unreadable                      ? 0620
+                                               : kind == u"group, default ACL" ? 0646
+                                                                               : 0640),
+                     0);
         }
 
         if (kind != u"ACL") {
