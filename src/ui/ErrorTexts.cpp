@@ -1,6 +1,7 @@
 #include "ErrorTexts.h"
 
 #include "FileTexts.h"
+#include "ShownName.h"
 
 #include <cerrno>
 #include <exception>
@@ -60,7 +61,7 @@ QStringList whatToDo(std::initializer_list<int> errors)
 
 QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Folder &folder)
 {
-    const QString folderName = folder.displayName();
+    const QString folderName = shownName(folder.displayName());
     if (outcome.heldElsewhere)
         return {u"Another program is saving in %1; nothing was changed"_s.arg(folderName)};
     QStringList sentences;
@@ -101,7 +102,7 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
 
 QStringList folderNotOpenedText(const config::Folder &folder)
 {
-    return QStringList{u"Could not open the folder %1: %2"_s.arg(folder.displayName(),
+    return QStringList{u"Could not open the folder %1: %2"_s.arg(shownName(folder.displayName()),
                                                                  folder.openFailure())} +
            whatToDo({folder.openError()});
 }
@@ -110,7 +111,7 @@ QStringList folderNotReachedText(const config::Folder &folder)
 {
     if (!folder.isMissing())
         return folderNotOpenedText(folder);
-    return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName()),
+    return {u"Could not save in %1: the folder is not there"_s.arg(shownName(folder.displayName())),
             u"If it is on a memory card, put the card back in and press again"_s};
 }
 

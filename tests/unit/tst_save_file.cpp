@@ -359,28 +359,36 @@ private Q_SLOTS:
                      .arg(path));
     }
 
-    // A folder's name cannot break a message into lines of its own, nor push
-    // the reason off the screen.
+    // A folder's name cannot break a message into lines of its own, hide a
+    // character, turn the sentence around, nor push the reason off the screen.
     void folderNameFitsOneLine_data()
     {
         QTest::addColumn<QByteArray>("folderName");
         // The whole path's length, made up by the folder's name; 0: as it comes.
         QTest::addColumn<int>("pathLength");
         QTest::addColumn<bool>("shortened");
-        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << 0 << false;
+        // How the folder's name shows, where not as it is.
+        QTest::addColumn<QString>("shownAs");
+        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << 0 << false
+                                    << u"card\ufffdBoth files were saved"_s;
+        QTest::newRow("a zero-width space and a right-to-left override")
+            << QByteArray("CA\u200BRD\u202Esevas") << 0 << false << u"CA\\u200BRD\\u202Esevas"_s;
         // Its first 60 characters and its last 140, which tell the folder.
         QTest::newRow("thousands of characters")
             << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z') << 0
-            << true;
+            << true << QString();
         // Shortened, it would be as long.
-        QTest::newRow("201 characters") << QByteArray() << 201 << false;
-        QTest::newRow("202 characters") << QByteArray() << 202 << true;
+        QTest::newRow("201 characters") << QByteArray() << 201 << false << QString();
+        QTest::newRow("202 characters") << QByteArray() << 202 << true << QString();
+        // Between the Unicode isolates.
+        QTest::newRow("Hebrew") << QByteArray("כרטיס") << 0 << false << QString();
     }
     void folderNameFitsOneLine()
     {
         QFETCH(QByteArray, folderName);
         QFETCH(int, pathLength);
         QFETCH(bool, shortened);
+        QFETCH(QString, shownAs);
         QTemporaryDir root;
         if (pathLength > 0)
             folderName = QByteArray(pathLength - root.path().size() - 1, 'x');
@@ -389,8 +397,11 @@ private Q_SLOTS:
         const QStringList sentences =
             toldOfSaving(testsupport::openFolder(path), newSetting, newSaved);
         QCOMPARE(sentences.size(), 2);
-        const QString shown = shortened ? path.left(60) + u'\u2026' + path.right(140)
-                                        : QString(path).replace(u'\n', u'\ufffd');
+        QString shown = shortened           ? path.left(60) + u'\u2026' + path.right(140)
+                        : shownAs.isEmpty() ? path
+                                            : root.filePath(shownAs);
+        if (QTest::currentDataTag() == "Hebrew"_ba)
+            shown = u'\u2068' + shown + u'\u2069';
         QCOMPARE(sentences[0], u"Could not save setting.txt in %1: Is a directory"_s.arg(shown));
     }
 
