@@ -451,6 +451,11 @@ bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
         return false;
     if (prepare(file, bytes, old) && file.close())
         return true;
+    // Closed first: FUSE keeps a file removed while it is open as a hidden one.
+    if (file.valid()) {
+        const ErrnoKeeper keeper;
+        file.close();
+    }
     removeName(folder, name);
     return false;
 }

@@ -1224,6 +1224,10 @@ private Q_SLOTS:
         QTest::newRow("not full, a FUSE card's write not permitted")
             << false << "card's not permitted"
             << "Operation not permitted" << QString();
+        // libfuse answers for it that it counts no blocks and no files.
+        QTest::newRow("a FUSE file system without statfs, its write not permitted")
+            << false << "statless"
+            << "Operation not permitted" << QString();
     }
     void trueReasonFullOrNot()
     {
@@ -1244,8 +1248,14 @@ private Q_SLOTS:
         const bool onCard = cause.startsWith(u"card's");
         std::optional<testsupport::SmallDisk> disk;
         std::optional<testsupport::FuseFatCard> card;
+        QTemporaryDir statless;
         QString folder;
-        if (onCard) {
+        if (cause == u"statless") {
+            if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+                QSKIP(qPrintable(*why));
+            folder = statless.path();
+            QVERIFY(testsupport::runTool(QStringLiteral(STATLESS_FUSE), {folder}));
+        } else if (onCard) {
             if (const auto why = testsupport::FuseFatCard::whyUnavailable())
                 QSKIP(qPrintable(*why));
             card.emplace();
@@ -1260,6 +1270,10 @@ private Q_SLOTS:
             if (full)
                 disk->fill();
         }
+        const auto unmounted = qScopeGuard([&] {
+            if (cause == u"statless")
+                testsupport::runTool(u"fusermount"_s, {u"-uz"_s, folder});
+        });
         const QByteArray function = "trueReasonFullOrNot:" + QByteArray(QTest::currentDataTag());
         QList<std::pair<QString, QString>> variables{{u"TRUE_REASON_FOLDER"_s, folder}};
         if (cause.endsWith(u"not permitted"))
