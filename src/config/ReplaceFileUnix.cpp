@@ -567,19 +567,20 @@ Replacement FileReplacement::putInPlace()
     const int handle = state.folder.handle();
     const char *temporary = state.temporaryName.constData();
     int renamed = -1;
-    if (state.checked.named) {
+    bool nameFree = !state.checked.named;
+    if (!nameFree) {
         renamed = renameFlagged(handle, temporary, state.fileName, RENAME_EXCHANGE);
         state.oldKept = renamed == 0;
+        // The old file gone meanwhile leaves nothing to keep.
+        nameFree = renamed != 0 && errno == ENOENT;
     }
-    // The old file gone meanwhile leaves nothing to keep.
-    if (renamed != 0 && (!state.checked.named || errno == ENOENT)) {
+    if (nameFree)
         renamed = renameFlagged(handle, temporary, state.fileName, RENAME_NOREPLACE);
-        state.nothingToKeep = renamed == 0;
-    }
     if (renamed != 0 && renameFlagRefused())
         renamed =
             retryInterrupted([&] { return ::renameat(handle, temporary, handle, state.fileName); });
     if (renamed == 0) {
+        state.nothingToKeep = nameFree;
         if (!state.oldKept)
             state.temporaryName.clear();
         return {Replacement::Outcome::Saved, {}};
