@@ -13,12 +13,12 @@ package_packages=(dpkg-dev file)
 # xdg-utils'), a headless Wayland compositor, the checkers of the install tree
 # and the Debian package, a tracer for the syncs, a screen reader's view
 # (AT-SPI), clang with its sanitizer and fuzzer runtimes, clang-format and
-# clang-tidy to hold the sources to their style, and a FAT card through FUSE
-# and ACLs to save on.
+# clang-tidy to hold the sources to their style, a FAT card through FUSE and
+# ACLs to save on, and libfuse to build a FUSE file system of the tests' own.
 test_packages=("${package_packages[@]}" xvfb openbox xdotool imagemagick x11-utils
     pcmanfm libglib2.0-bin xdg-utils weston desktop-file-utils appstream lintian strace
     python3 dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev clang-format
-    clang-tidy dosfstools fusefat acl)
+    clang-tidy dosfstools fusefat acl libfuse-dev pkgconf)
 
 # Added to build and test the Windows program: Debian's MinGW-w64 compilers
 # with POSIX threads, Ninja and the source tools for building Qt for Windows

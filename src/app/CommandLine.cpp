@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include "ErrorBox.h"
+#include "Folder.h"
+#include "ShownName.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -159,32 +161,25 @@ QString textOf(const Argument &argument)
 {
     return argument;
 }
-QByteArray bytesOf(const Argument &argument)
-{
-    return argument.toUtf8();
-}
 #else
 QString textOf(const Argument &argument)
 {
     return QFile::decodeName(argument);
 }
-QByteArray bytesOf(const Argument &argument)
-{
-    return argument;
-}
 #endif
 
 // complaint holds "%1" where the argument goes. On stderr it follows the
 // program's name; in the box, whose title names the program, it begins the
-// sentence.
+// sentence. The argument is named as messages name a long path, on one line
+// that nothing in it can break, reorder or send to the terminal as a command.
 Refusal refusalOf(const QString &complaint, const Argument &argument)
 {
     const qsizetype at = complaint.indexOf(u"%1");
-    QString sentence = QString(complaint).replace(at, 2, textOf(argument));
+    QString sentence = QString(complaint).replace(
+        at, 2, ui::shownName(config::Folder::shortened(textOf(argument))));
+    const QByteArray line = program + (": " + sentence.toUtf8()) + '\n';
     sentence.front() = sentence.front().toUpper();
-    return {program + (": " + complaint.left(at).toUtf8()) + bytesOf(argument) +
-                complaint.mid(at + 2).toUtf8() + '\n',
-            {sentence}};
+    return {line, {sentence}};
 }
 
 Refusal unknownArgument(const QString &complaint, const Argument &argument)

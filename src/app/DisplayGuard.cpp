@@ -1,6 +1,7 @@
 #include "DisplayGuard.h"
 
 #include "CommandLine.h"
+#include "Folder.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -58,9 +59,16 @@ QString startFailureAdvice()
 void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        // No box can say it: the line alone.
-        if (const auto refusal =
-                readLeftOverArguments(programArguments(*argumentCount, arguments)).refusal) {
+        // No box can say it: the line alone, and first, as with a display:
+        // over ssh the user needs to hear of the folder too.
+        LeftOverArguments leftOver =
+            readLeftOverArguments(programArguments(*argumentCount, arguments));
+        if (!leftOver.refusal && leftOver.folder) {
+            if (const config::Folder folder = config::Folder::open(*leftOver.folder);
+                !folder.isOpen())
+                leftOver.refusal = folderRefusal(*leftOver.folder, folder.openFailure());
+        }
+        if (const auto &refusal = leftOver.refusal) {
             std::fputs(refusal->lines.constData(), stderr);
             std::fflush(stderr);
             std::_Exit(2);

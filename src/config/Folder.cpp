@@ -23,12 +23,17 @@ QString Folder::readable(QString name)
 
 QString Folder::displayName() const
 {
+    return shortened(m_wholeName);
+}
+
+QString Folder::shortened(const QString &name)
+{
     // A path of thousands of characters would push the reason off the screen;
     // its end is what tells the folder.
     constexpr qsizetype head = 60, tail = 140;
-    if (m_wholeName.size() > head + tail + 1)
-        return m_wholeName.left(head) + u'\u2026' + m_wholeName.right(tail);
-    return m_wholeName;
+    if (name.size() > head + tail + 1)
+        return name.left(head) + u'\u2026' + name.right(tail);
+    return name;
 }
 
 } // namespace config

@@ -73,6 +73,8 @@ public:
     }
     // The same, shortened to fit one line of a message.
     QString displayName() const;
+    // Any name shortened so, in the middle: a path's end tells the folder.
+    static QString shortened(const QString &name);
 
     // False when the folder could not be opened, or has been let go;
     // openFailure() then says why it could not, in the system's own words,

@@ -71,6 +71,15 @@ Replacement FileReplacement::putInPlace()
         .value_or(Replacement{Replacement::Outcome::Saved, {}});
 }
 
+// QSaveFile's rename keeps nothing of the old file to put back.
+bool FileReplacement::putBack()
+{
+    return false;
+}
+
+void FileReplacement::discardTemporary()
+{}
+
 Replacement FileReplacement::syncFolder() const
 {
     return {Replacement::Outcome::Saved, {}};

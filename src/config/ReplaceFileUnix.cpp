@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -94,16 +95,18 @@ Replacement notSaved(int folder, int error)
 
 // A card's FUSE driver (fusefat) refuses a write to a full card as not
 // permitted; there, and only there, the card's free space tells what
-// happened. It counts no blocks at all and its free clusters as free files,
-// so only a card with neither left is full. Anywhere else a full file system
-// says so itself, and any other reason is the true one, full or not.
+// happened. It counts no blocks at all and its free clusters as free files.
+// A FUSE file system that counts neither (libfuse answers so for one that
+// has no statfs) says nothing of its space: its reason is the true one, as
+// anywhere else, where a full file system says so itself.
 int writeError(int folder, int error)
 {
     struct statfs space;
-    if (error == EPERM && ::fstatfs(folder, &space) == 0 && space.f_type == FUSE_SUPER_MAGIC &&
-        space.f_bavail == 0 && space.f_ffree == 0)
-        return ENOSPC;
-    return error;
+    if (error != EPERM || ::fstatfs(folder, &space) != 0 || space.f_type != FUSE_SUPER_MAGIC)
+        return error;
+    const bool full =
+        space.f_blocks > 0 ? space.f_bavail == 0 : space.f_files > 0 && space.f_ffree == 0;
+    return full ? ENOSPC : error;
 }
 
 bool writeAll(int descriptor, const QByteArray &bytes)
@@ -219,6 +222,12 @@ template <typename Read> bool readWhole(Read read, QByteArray &bytes)
     }
 }
 
+// An ACL that the new file took from the folder's default.
+bool removeAccessAcl(int file)
+{
+    return ::fremovexattr(file, accessAcl) == 0 || errno == ENODATA || refused();
+}
+
 // The ACL is one of them (system.posix_acl_access). Set after the mode, it
 // gives the group bits back to the ACL's mask; where it cannot be set, the
 // group bits are what its group entry grants, so that the mask never widens
@@ -260,10 +269,7 @@ bool copyExtendedAttributes(const QByteArray &from, int to, mode_t mode)
             !refused())
             return false;
     }
-    if (!names.split('\0').contains(accessAcl) && ::fremovexattr(to, accessAcl) != 0 &&
-        errno != ENODATA && !refused())
-        return false;
-    return true;
+    return names.split('\0').contains(accessAcl) || removeAccessAcl(to);
 }
 
 // The file that the new one replaces, held by its name without being opened:
@@ -323,11 +329,14 @@ public:
         if (!handedOver && !ownerRefused())
             return false;
         // In the user's own group, the old group's bits, and the ACL's group
-        // entry, would grant what the old file did not.
+        // entry, would grant what the old file did not; so would the entries
+        // of an ACL from the folder's default, which the mode only masks.
         struct stat made;
         const bool groupKept =
             handedOver || (::fstat(file, &made) == 0 && made.st_gid == m_status.st_gid);
         const mode_t mode = groupKept ? this->mode() : this->mode() & ~mode_t(0070);
+        if (!groupKept && !removeAccessAcl(file))
+            return false;
         if (retryInterrupted([&] { return ::fchmod(file, mode); }) != 0 && !refused())
             return false;
         return !groupKept || copyExtendedAttributes(throughProc(m_held.get()), file, mode);
@@ -442,8 +451,37 @@ bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
         return false;
     if (prepare(file, bytes, old) && file.close())
         return true;
+    // Closed first: FUSE keeps a file removed while it is open as a hidden one.
+    if (file.valid()) {
+        const ErrnoKeeper keeper;
+        file.close();
+    }
     removeName(folder, name);
     return false;
+}
+
+struct Identity {
+    bool named = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const struct stat &status)
+{
+    return {true, status.st_dev, status.st_ino};
+}
+
+// A file system that cannot exchange two names, or refuse to replace one
+// (FAT through FUSE, NFS, older kernels), says so with one of these.
+bool renameFlagRefused()
+{
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP;
+}
+
+int renameFlagged(int folder, const char *from, const char *to, unsigned flags)
+{
+    return retryInterrupted([&] { return ::renameat2(folder, from, folder, to, flags); });
 }
 
 } // namespace
@@ -451,19 +489,34 @@ bool writeTemporary(int folder, const QByteArray &name, const QByteArray &bytes,
 struct FileReplacement::State {
     const Folder &folder;
     const char *fileName;
-    // Empty once the new content has taken the name, or when there is none.
+    // What the temporary name holds: the new content until it takes the
+    // name, then the old file where it was kept, and the new content again
+    // once put back. Empty when it holds nothing.
     QByteArray temporaryName;
-    // What held the name before, to tell afterwards whether it is still there.
-    bool named = false;
-    dev_t device = 0;
-    ino_t inode = 0;
+    // What held the name when it was checked, and the new content.
+    Identity checked{};
+    Identity written{};
+    // Whether putBack() can undo putInPlace(): the old file is kept under
+    // the temporary name, or there was none and the new one is to go.
+    bool oldKept = false;
+    bool nothingToKeep = false;
 
-    bool nameIsAsItWas() const
+    // Why the new content did not take the name, from what holds it now.
+    Replacement notPutInPlace(int error) const
     {
+        const int handle = folder.handle();
         struct stat now;
-        if (::fstatat(folder.handle(), fileName, &now, AT_SYMLINK_NOFOLLOW) != 0)
-            return !named && errno == ENOENT;
-        return named && now.st_dev == device && now.st_ino == inode;
+        if (::fstatat(handle, fileName, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (!checked.named && errno == ENOENT)
+                return notSaved(handle, error);
+            return failed(Replacement::Outcome::NotSavedOldMayBeGone, error);
+        }
+        if (identityOf(now) == checked)
+            return notSaved(handle, error);
+        Replacement taken = failed(Replacement::Outcome::NotSavedNameTaken, error);
+        taken.takenByFolder = S_ISDIR(now.st_mode);
+        taken.takenByAnotherUser = now.st_uid != ::geteuid();
+        return taken;
     }
 };
 
@@ -480,11 +533,8 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
     // The hold on the old file is let go before the rename: a FUSE card
     // keeps a file still held open as a hidden file instead of replacing it.
     const OldFile old(handle, fileName);
-    if (const struct stat *named = old.status()) {
-        m_state->named = true;
-        m_state->device = named->st_dev;
-        m_state->inode = named->st_ino;
-    }
+    if (const struct stat *named = old.status())
+        m_state->checked = identityOf(*named);
     if (const int refusal = old.refusal()) {
         m_prepared = notSaved(handle, refusal);
         return;
@@ -495,31 +545,71 @@ FileReplacement::FileReplacement(const Folder &folder, const char *fileName,
         return;
     }
     m_state->temporaryName = temporaryName;
+    struct stat written;
+    if (::fstatat(handle, temporaryName.constData(), &written, AT_SYMLINK_NOFOLLOW) == 0)
+        m_state->written = identityOf(written);
     m_prepared = {Replacement::Outcome::Saved, {}};
 }
 
 FileReplacement::~FileReplacement()
 {
-    if (!m_state->temporaryName.isEmpty())
-        removeName(m_state->folder.handle(), m_state->temporaryName);
+    discardTemporary();
 }
 
+// The name is replaced itself, a symbolic link included. An old file is
+// exchanged with the new one, so that it stays, under the temporary name,
+// until the save is done; where there was none, nothing that took the name
+// meanwhile is replaced. A file system that can do neither gets a plain
+// rename, which no step after it can undo.
 Replacement FileReplacement::putInPlace()
 {
-    const int handle = m_state->folder.handle();
-    // The rename replaces the name itself, a symbolic link included.
-    if (retryInterrupted([&] {
-            return ::renameat(handle, m_state->temporaryName.constData(), handle,
-                              m_state->fileName);
-        }) == 0) {
-        m_state->temporaryName.clear();
+    State &state = *m_state;
+    const int handle = state.folder.handle();
+    const char *temporary = state.temporaryName.constData();
+    int renamed = -1;
+    bool nameFree = !state.checked.named;
+    if (!nameFree) {
+        renamed = renameFlagged(handle, temporary, state.fileName, RENAME_EXCHANGE);
+        state.oldKept = renamed == 0;
+        // The old file gone meanwhile leaves nothing to keep.
+        nameFree = renamed != 0 && errno == ENOENT;
+    }
+    if (nameFree)
+        renamed = renameFlagged(handle, temporary, state.fileName, RENAME_NOREPLACE);
+    if (renamed != 0 && renameFlagRefused())
+        renamed =
+            retryInterrupted([&] { return ::renameat(handle, temporary, handle, state.fileName); });
+    if (renamed == 0) {
+        state.nothingToKeep = nameFree;
+        if (!state.oldKept)
+            state.temporaryName.clear();
         return {Replacement::Outcome::Saved, {}};
     }
     const int error = errno;
-    removeName(handle, std::exchange(m_state->temporaryName, {}));
-    if (!m_state->nameIsAsItWas())
-        return failed(Replacement::Outcome::NotSavedOldMayBeGone, error);
-    return notSaved(handle, error);
+    discardTemporary();
+    return state.notPutInPlace(error);
+}
+
+bool FileReplacement::putBack()
+{
+    State &state = *m_state;
+    const int handle = state.folder.handle();
+    if (std::exchange(state.oldKept, false))
+        return renameFlagged(handle, state.temporaryName.constData(), state.fileName,
+                             RENAME_EXCHANGE) == 0;
+    if (!std::exchange(state.nothingToKeep, false))
+        return false;
+    // In a folder with the sticky bit, only the user, the folder's owner or
+    // root can swap the user's own file for another.
+    struct stat now;
+    return ::fstatat(handle, state.fileName, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           identityOf(now) == state.written && ::unlinkat(handle, state.fileName, 0) == 0;
+}
+
+void FileReplacement::discardTemporary()
+{
+    if (!m_state->temporaryName.isEmpty())
+        removeName(m_state->folder.handle(), std::exchange(m_state->temporaryName, {}));
 }
 
 Replacement FileReplacement::syncFolder() const

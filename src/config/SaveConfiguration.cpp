@@ -21,9 +21,10 @@ SaveOutcome saveConfiguration(const Folder &folder, const QByteArray &settingByt
     };
     // Both files are written and synced, and whatever can be known about
     // replacing their names is checked, before either name is replaced; then
-    // the names are put in place one right after the other: only a failure
-    // or a kill between the two renames can leave a selection that the card
-    // lacks.
+    // the names are put in place one right after the other, and where the
+    // second cannot take its name, the first is put back as it was: only a
+    // kill or a power cut between the two renames can leave a selection that
+    // the card lacks.
     FileReplacement settingFile(folder, settingFileName, settingBytes);
     if (settingFile.prepared().outcome != Outcome::Saved)
         return notSaved(ConfigurationFile::Setting, settingFile.prepared());
@@ -34,10 +35,17 @@ SaveOutcome saveConfiguration(const Folder &folder, const QByteArray &settingByt
     const Replacement settingPut = settingFile.putInPlace();
     if (settingPut.outcome != Outcome::Saved)
         return notSaved(ConfigurationFile::Setting, settingPut);
-    outcome.settingSaved = true;
-    if (const Replacement savedPut = savedFile.putInPlace(); savedPut.outcome != Outcome::Saved)
+    if (const Replacement savedPut = savedFile.putInPlace(); savedPut.outcome != Outcome::Saved) {
         notSaved(ConfigurationFile::SavedSelection, savedPut);
-    outcome.folderSync = (outcome.notSavedFile ? settingFile : savedFile).syncFolder();
+        outcome.settingSaved = !settingFile.putBack();
+    } else {
+        outcome.settingSaved = true;
+    }
+    settingFile.discardTemporary();
+    const Replacement synced = (outcome.notSavedFile ? settingFile : savedFile).syncFolder();
+    // Once the first file is put back, nothing was saved to say a sync of.
+    if (outcome.settingSaved)
+        outcome.folderSync = synced;
     return outcome;
 }
 

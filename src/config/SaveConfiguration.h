@@ -32,7 +32,8 @@ struct SaveOutcome {
     std::optional<ConfigurationFile> notSavedFile;
     Replacement notSaved{Replacement::Outcome::Saved, {}};
     // Whether setting.txt took its new content. Only when the saved selection
-    // fails to take its name right after it are the two files parted.
+    // fails to take its name right after it, and setting.txt cannot be put
+    // back as it was, are the two files parted.
     bool settingSaved = false;
     // SavedFolderNotSynced, with the system's reason, when the names that
     // were put in place may not survive a power cut.
@@ -46,8 +47,10 @@ struct SaveOutcome {
 
 // Saves setting.txt, then the saved selection, but the saved selection only
 // once setting.txt is saved, and setting.txt only once everything that can
-// fail for the saved selection before its name is replaced has been done: the
-// next start must never show a selection that the card does not have. While another program holds
+// fail for the saved selection before its name is replaced has been done;
+// where the saved selection still cannot take its name, setting.txt is put
+// back as it was: the next start must never show a selection that the card
+// does not have. While another program holds
 // the folder, pauseWhileWaiting runs between two tries.
 SaveOutcome saveConfiguration(
     const Folder &folder, const QByteArray &settingBytes, const QByteArray &savedSelectionBytes,

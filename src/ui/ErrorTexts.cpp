@@ -2,6 +2,7 @@
 
 #include "FileTexts.h"
 #include "FolderWords.h"
+#include "ShownName.h"
 
 #include <cerrno>
 #include <exception>
@@ -71,26 +72,35 @@ QStringList whatToDo(std::initializer_list<int> errors, bool onCard)
 QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Folder &folder,
                             bool onCard)
 {
-    const QString folderName = folder.displayName();
+    const QString folderName = shownName(folder.displayName());
     if (outcome.heldElsewhere)
         return {u"Another program is saving in %1; nothing was changed"_s.arg(folderName)};
     QStringList sentences;
     if (outcome.notSavedFile) {
-        sentences << u"Could not save %1 in %2: %3"_s.arg(
-            QLatin1StringView(config::fileName(*outcome.notSavedFile)), folderName,
-            outcome.notSaved.reason);
-        const bool oldMayBeGone = outcome.notSaved.outcome == Outcome::NotSavedOldMayBeGone;
-        if (oldMayBeGone && !outcome.settingSaved)
-            sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(setting, folderName,
-                                                                             saved);
-        else if (outcome.notSavedFile == config::ConfigurationFile::Setting)
+        const QLatin1StringView file(config::fileName(*outcome.notSavedFile));
+        const config::Replacement &notSaved = outcome.notSaved;
+        sentences << u"Could not save %1 in %2: %3"_s.arg(file, folderName, notSaved.reason);
+        if (notSaved.outcome == Outcome::NotSavedNameTaken)
+            sentences
+                << u"%1 %2 is in the way: it was put there while the files were being saved"_s.arg(
+                       notSaved.takenByAnotherUser ? u"Another user's"_s : u"Another program's"_s,
+                       notSaved.takenByFolder ? u"folder"_s : u"file"_s);
+        const bool oldMayBeGone = notSaved.outcome == Outcome::NotSavedOldMayBeGone;
+        const bool isSetting = outcome.notSavedFile == config::ConfigurationFile::Setting;
+        if (outcome.settingSaved)
+            sentences << u"%1 was saved; %2 %3"_s.arg(
+                setting, saved,
+                oldMayBeGone                                     ? u"may be gone"_s
+                : notSaved.outcome == Outcome::NotSavedNameTaken ? u"was not"_s
+                                                                 : u"was not changed"_s);
+        else if (oldMayBeGone)
+            sentences << u"%1 may be gone from %2; %3 was not changed"_s.arg(
+                file, folderName, isSetting ? saved : setting);
+        else if (isSetting)
             sentences << u"Nothing was changed: %1 is saved only after %2"_s.arg(saved, setting);
-        else if (!outcome.settingSaved)
+        else
             sentences << u"Nothing was changed: %1 is saved only together with %2"_s.arg(setting,
                                                                                          saved);
-        else
-            sentences << (oldMayBeGone ? u"%1 was saved; %2 may be gone"_s.arg(setting, saved)
-                                       : u"%1 was saved; %2 was not changed"_s.arg(setting, saved));
     }
     if (outcome.folderSync.outcome == Outcome::SavedFolderNotSynced)
         sentences << u"%1 saved in %2, but the folder could not be synced to disk: %3"_s.arg(
@@ -104,7 +114,7 @@ QStringList saveOutcomeText(const config::SaveOutcome &outcome, const config::Fo
 
 QStringList folderNotOpenedText(const config::Folder &folder, bool onCard)
 {
-    return QStringList{u"Could not open the folder %1: %2"_s.arg(folder.displayName(),
+    return QStringList{u"Could not open the folder %1: %2"_s.arg(shownName(folder.displayName()),
                                                                  folder.openFailure())} +
            whatToDo({folder.openError()}, onCard);
 }
@@ -115,21 +125,22 @@ QStringList folderNotReachedText(const config::Folder &folder, bool onCard)
         return folderNotOpenedText(folder, onCard);
     // A card taken out is told before the folder is looked for: this one
     // was removed or renamed.
-    return {u"Could not save in %1: the folder is not there"_s.arg(folder.displayName())};
+    return {u"Could not save in %1: the folder is not there"_s.arg(
+        shownName(folder.displayName()))};
 }
 
 QStringList cardNotInText(const Volume &card)
 {
-    return {u"Nothing was written: the card %1 is not in the computer"_s.arg(cardName(card)),
+    return {u"Nothing was written: the card %1 is not in the computer"_s.arg(shownName(cardName(card))),
             u"Put the card back in and press again"_s};
 }
 
 QStringList noAnswerText(const QString &folderName, const std::optional<Volume> &card)
 {
     if (card)
-        return {u"Nothing was done: the card %1 does not answer"_s.arg(cardName(*card)),
+        return {u"Nothing was done: the card %1 does not answer"_s.arg(shownName(cardName(*card))),
                 u"Take the card out, put it back in and press again"_s};
-    return {u"Nothing was done: the folder %1 does not answer"_s.arg(folderName),
+    return {u"Nothing was done: the folder %1 does not answer"_s.arg(shownName(folderName)),
             u"Check the disk or the network that it is on, then press again"_s};
 }
 

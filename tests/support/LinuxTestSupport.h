@@ -38,11 +38,11 @@ inline QString copyInto(const QTemporaryDir &folder, const QString &file)
 // where nobody cannot enter (a clone in /root or in a 0700 home), so nobody
 // runs a copy of this program, and of each preloaded library, from a folder
 // of their own. The folder that root prepared (open to all) is passed on in
-// the environment as folderVariable. Returns the child's exit code, or
-// nothing when this already is an unprivileged run that must do the work
-// itself.
+// the environment as folderVariable; a tracer, when given, runs it all
+// (strace and its options). Returns the child's exit code, or nothing when
+// this already is an unprivileged run that must do the work itself.
 inline std::optional<int> rerunAsNobody(const char *function, const char *folderVariable,
-                                        const QString &folder)
+                                        const QString &folder, QStringList tracer = {})
 {
     if (::geteuid() != 0)
         return std::nullopt;
@@ -77,9 +77,10 @@ inline std::optional<int> rerunAsNobody(const char *function, const char *folder
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(nobodysCopies.path());
     child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                 QStringLiteral("--clear-groups"), program, QString::fromLatin1(function)});
+    tracer << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+           << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups") << program
+           << QString::fromLatin1(function);
+    child.start(tracer.takeFirst(), tracer);
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit)
         return -1;
     return child.exitCode();

@@ -251,6 +251,68 @@ def planted_links(work):
           f"planted links: the shared folder holds {os.listdir(shared)}")
 
 
+# Another user lies in wait in a shared folder: as soon as NAME is moved in
+# there, they put their own file at TARGET. Usage: python3 -c LIE_IN_WAIT FOLDER NAME TARGET
+LIE_IN_WAIT = """
+import ctypes, os, struct, sys
+folder, name, target = sys.argv[1:4]
+libc = ctypes.CDLL(None, use_errno=True)
+watch = libc.inotify_init1(0)
+libc.inotify_add_watch(watch, folder.encode(), 0x80)  # IN_MOVED_TO
+print("watching", flush=True)
+while True:
+    events = os.read(watch, 65536)
+    while events:
+        length = struct.unpack_from("iIII", events)[3]
+        moved_in = events[16:16 + length].rstrip(b"\\0").decode()
+        events = events[16 + length:]
+        if moved_in == name:
+            with open(os.path.join(folder, target), "xb") as theirs:
+                theirs.write(b"theirs")
+            sys.exit(0)
+"""
+
+
+def another_users_file_in_the_way(work):
+    print("another user's file put in the way while saving in a shared folder")
+    if lacks_root("to save as one user while another lies in wait"):
+        return
+    home = tempfile.mkdtemp(dir=work)
+    os.chown(home, 1000, 1000)
+    shared = prepared_folder(work, saved=None)
+    os.chmod(shared, 0o1777)
+    os.chown(os.path.join(shared, "setting.txt"), 1000, 1000)
+    before = os.stat(os.path.join(shared, "setting.txt")).st_ino
+    other = subprocess.Popen([*AS_NOBODY, "/usr/bin/python3", "-c", LIE_IN_WAIT, shared, "setting.txt",
+                              "Save Config.txt"], stdout=subprocess.PIPE, text=True)
+    other.stdout.readline()
+    # Each rename of the save waits a second, so that the other user is
+    # always in time, however busy the machine.
+    process = start(shared, {"HOME": home, "ASAN_OPTIONS": "detect_leaks=0"},
+                    prefix=["strace", "-qq", "-o", "/dev/null", "-e", "trace=renameat,renameat2", "-e",
+                            "inject=renameat,renameat2:delay_enter=1000000", *AS_A_USER])
+    main = wait_for_window(MAIN_CAPTION)
+    if check(main, "in the way: the window did not appear"):
+        press(main, "Return")
+        check(wait_for_window(ERROR_TITLE), "in the way: no error box")
+        check(process.poll() is None, "in the way: the program ended")
+        check(wait_for_window(MAIN_CAPTION, timeout=1), "in the way: the window did not stay")
+    stop(process)
+    try:
+        check(other.wait(timeout=10) == 0, "in the way: the other user's file was not put there")
+    except subprocess.TimeoutExpired:
+        stop(other)
+        check(False, "in the way: the other user never saw setting.txt take its name")
+    setting = os.path.join(shared, "setting.txt")
+    check(read(setting) == OLD_SETTING and os.stat(setting).st_ino == before,
+          f"in the way: setting.txt was not put back as it was, it holds {read(setting)!r}")
+    theirs = os.path.join(shared, "Save Config.txt")
+    check(read(theirs) == b"theirs" and os.stat(theirs).st_uid == 65534,
+          "in the way: the other user's file was changed")
+    check(sorted(os.listdir(shared)) == ["Save Config.txt", "setting.txt"],
+          f"in the way: the shared folder holds {os.listdir(shared)}")
+
+
 def secret_behind_a_link(work):
     print("a link to a secret planted in a shared folder that root starts in")
     if lacks_root("to plant the link as another user"):
@@ -463,9 +525,10 @@ def drop_folder_synced(work):
     folder = prepared_folder(work, setting=None, saved=None)
     os.chmod(folder, 0o733)
     log = os.path.join(work, "drop-strace.log")
-    saved_under_strace(folder, log, "renameat,syncfs,fsync,exit_group", "drop folder", as_user=AS_NOBODY)
+    saved_under_strace(folder, log, "renameat,renameat2,syncfs,fsync,exit_group", "drop folder", as_user=AS_NOBODY)
     calls = list(open(log))
-    renames = [i for i, call in enumerate(calls) if re.match(r'renameat\(.*"(setting\.txt|Save Config\.txt)"\)\s+= 0', call)]
+    renames = [i for i, call in enumerate(calls)
+               if re.match(r'renameat2?\(.*"(setting\.txt|Save Config\.txt)"(?:, \w+)?\)\s+= 0', call)]
     synced = [i for i, call in enumerate(calls) if re.match(r"syncfs\(\d+\)\s+= 0", call)]
     print(f"  {len(renames)} names put in place, the file system synced {len(synced)} times after")
     check(len(renames) == 2 and any(i > renames[-1] for i in synced),

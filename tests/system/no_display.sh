@@ -97,7 +97,8 @@ qt_options=(-style fusion --style=fusion -reverse -qwindowgeometry 10x10
     -qwindowtitle t -qwindowicon i -session s -stylesheet /dev/null -qmljsdebugger=port:1
     -display :4097 --display :4097 -geometry 10x10 -title t -name n -icon i -visual 0
     -nograb -dograb)
-for platform in offscreen xcb; do
+# The minimal platform shows no window either: a box there would wait for ever.
+for platform in offscreen minimal xcb; do
     while IFS='|' read -r case arguments expected; do
         read -ra arguments <<<"$arguments"
         message=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" \
@@ -116,18 +117,39 @@ EOF
 done
 
 # A folder to work in that is not one is refused before any window opens, in
-# one line that names it and the reason.
+# one line that names it and the reason; and so it is where no window could
+# open at all, before that is said.
 touch "$folder/a file"
-while IFS='|' read -r case name reason; do
-    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" -platform offscreen "$name" 2>&1 >/dev/null)
-    code=$?
-    [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: cannot work in the folder '$name': $reason" ] ||
-        failed "$case: status $code, said:"$'\n'"$message"
-done <<EOF
+for platform in offscreen xcb; do
+    while IFS='|' read -r case name reason; do
+        message=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$folder/runtime" \
+            timeout 10 "$program" -platform $platform "$name" 2>&1 >/dev/null)
+        code=$?
+        [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: cannot work in the folder '$name': $reason" ] ||
+            failed "$case, on $platform: status $code, said:"$'\n'"$message"
+    done <<EOF
 a missing folder|$folder/missing|No such file or directory
 a file|$folder/a file|Not a directory
 EOF
+done
 rm "$folder/a file"
+
+# An argument cannot write to the terminal through the refusal: line breaks
+# and escape sequences (a new title, a cleared screen) are shown escaped, on
+# one line, and one of thousands of characters is shortened in the middle, as
+# a long path is.
+long="$folder/$(printf 'x%.0s' $(seq 30000))"
+hostile=--x$'\n'"Setting saved."$'\e]0;owned\a\e[2J'
+while IFS='|' read -r case argument expected; do
+    expected=${expected//\\n/$'\n'}
+    message=$(XDG_RUNTIME_DIR="$folder/runtime" timeout 10 "$program" -platform offscreen "${!argument}" 2>&1 >/dev/null)
+    code=$?
+    [ "$code" -eq 2 ] && [ "$message" == "action-dvr-setup: $expected" ] ||
+        failed "$case: status $code, said:"$'\n'"$message"
+done <<EOF
+a line break and escape sequences|hostile|unrecognized option '--x\\u000ASetting saved.\\u001B]0;owned\\u0007\\u001B[2J'\\nTry 'action-dvr-setup --help' for more information.
+30,000 characters|long|cannot work in the folder '${long:0:60}…${long: -140}': File name too long
+EOF
 
 [ -z "$(ls -A)" ] || failed "files were written: $(ls -A)"
 [ $status -ne 0 ] || echo "PASS: each start-up failure names its cause in a line or two, with status 1; --help and --version answer; unknown arguments are refused"

@@ -157,6 +157,55 @@ private Q_SLOTS:
         }
     }
 
+    // When Save Config.txt cannot take its name after setting.txt did, the
+    // box says what became of each: setting.txt put back, or, where it could
+    // not be, saved alone; and what was in the way.
+    void secondNameNotPutInPlace_data()
+    {
+        using Outcome = config::Replacement::Outcome;
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("takenByFolder");
+        QTest::addColumn<bool>("takenByAnotherUser");
+        QTest::addColumn<bool>("settingPutBack");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("another user's folder in the way, setting.txt put back")
+            << int(Outcome::NotSavedNameTaken) << true << true << true
+            << u"Another user's folder is in the way: it was put there while the files were "
+               u"being saved\nNothing was changed: setting.txt is saved only together with Save "
+               u"Config.txt"_s;
+        QTest::newRow("another program's file in the way, setting.txt not put back")
+            << int(Outcome::NotSavedNameTaken) << false << false << false
+            << u"Another program's file is in the way: it was put there while the files were "
+               u"being saved\nsetting.txt was saved; Save Config.txt was not"_s;
+        QTest::newRow("the card gone, setting.txt put back")
+            << int(Outcome::NotSavedOldMayBeGone) << false << false << true
+            << u"Save Config.txt may be gone from %1; setting.txt was not changed"_s;
+        QTest::newRow("the card gone, setting.txt not put back")
+            << int(Outcome::NotSavedOldMayBeGone) << false << false << false
+            << u"setting.txt was saved; Save Config.txt may be gone"_s;
+        QTest::newRow("a failed rename, setting.txt not put back")
+            << int(Outcome::NotSaved) << false << false << false
+            << u"setting.txt was saved; Save Config.txt was not changed"_s;
+    }
+    void secondNameNotPutInPlace()
+    {
+        QFETCH(int, outcome);
+        QFETCH(bool, takenByFolder);
+        QFETCH(bool, takenByAnotherUser);
+        QFETCH(bool, settingPutBack);
+        QFETCH(QString, said);
+        config::SaveOutcome saved;
+        saved.notSavedFile = config::ConfigurationFile::SavedSelection;
+        saved.notSaved = {config::Replacement::Outcome(outcome), u"File exists"_s, EEXIST,
+                          takenByFolder, takenByAnotherUser};
+        saved.settingSaved = !settingPutBack;
+        const config::Folder folder = config::Folder::current();
+        const QStringList sentences = ui::saveOutcomeText(saved, folder, true);
+        QCOMPARE(sentences.first(),
+                 u"Could not save Save Config.txt in %1: File exists"_s.arg(folder.displayName()));
+        QCOMPARE(sentences.mid(1).join(u'\n'), said.replace(u"%1"_s, folder.displayName()));
+    }
+
     // The box the user meets, read while it is open: markup in a folder's
     // name must show as it is, not be rendered, and the title comes from the
     // name the program was started under.

@@ -18,9 +18,13 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -173,6 +177,58 @@ QStringList entriesOf(const QString &folder)
                                   QDir::NoDotAndDotDot);
 }
 
+// Another user (uid 1000), in a process of their own, lies in wait in a
+// shared folder: as soon as the name trigger is moved in there (or, with
+// created, a name that begins with it is made), they put a file or a folder
+// of their own at target. Returns their process once it watches, or -1; it
+// ends with status 0 once theirs is in place, or after a minute.
+pid_t anotherUserLiesInWait(const QByteArray &folder, const QByteArray &trigger, bool created,
+                            const QByteArray &target, bool makeFolder)
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(1000, 1000, 1000) != 0 ||
+            ::setresuid(1000, 1000, 1000) != 0 || watch < 0 ||
+            ::inotify_add_watch(watch, folder.constData(), created ? IN_CREATE : IN_MOVED_TO) < 0)
+            ::_exit(2);
+        if (::write(ready[1], "", 1) != 1)
+            ::_exit(2);
+        alignas(inotify_event) char events[16 * (sizeof(inotify_event) + NAME_MAX + 1)];
+        pollfd watching{watch, POLLIN, 0};
+        while (::poll(&watching, 1, 60000) == 1) {
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t next = 0; got > 0 && next < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + next);
+                next += ssize_t(sizeof(inotify_event) + event->len);
+                const QByteArrayView name(static_cast<const char *>(event->name));
+                if (event->len == 0 || (created ? !name.startsWith(trigger) : name != trigger))
+                    continue;
+                // Straight to the kernel: the fault library, where it is
+                // preloaded, is for the saving program only.
+                const char *in = folder.constData();
+                const int at = int(::syscall(SYS_openat, AT_FDCWD, in, O_RDONLY | O_DIRECTORY));
+                if (makeFolder)
+                    ::_exit(::syscall(SYS_mkdirat, at, target.constData(), 0755) == 0 ? 0 : 3);
+                const int theirs = int(::syscall(SYS_openat, at, target.constData(),
+                                                 O_WRONLY | O_CREAT | O_EXCL, 0644));
+                ::_exit(theirs >= 0 && ::syscall(SYS_write, theirs, "theirs", 6) == 6 ? 0 : 3);
+            }
+        }
+        ::_exit(4);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool watching = other > 0 && ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    if (other > 0 && !watching)
+        ::waitpid(other, nullptr, 0);
+    return watching ? other : -1;
+}
 } // namespace
 
 class SaveFileTest : public QObject
@@ -304,28 +360,36 @@ private Q_SLOTS:
                      .arg(path));
     }
 
-    // A folder's name cannot break a message into lines of its own, nor push
-    // the reason off the screen.
+    // A folder's name cannot break a message into lines of its own, hide a
+    // character, turn the sentence around, nor push the reason off the screen.
     void folderNameFitsOneLine_data()
     {
         QTest::addColumn<QByteArray>("folderName");
         // The whole path's length, made up by the folder's name; 0: as it comes.
         QTest::addColumn<int>("pathLength");
         QTest::addColumn<bool>("shortened");
-        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << 0 << false;
+        // How the folder's name shows, where not as it is.
+        QTest::addColumn<QString>("shownAs");
+        QTest::newRow("line break") << QByteArray("card\nBoth files were saved") << 0 << false
+                                    << u"card\ufffdBoth files were saved"_s;
+        QTest::newRow("a zero-width space and a right-to-left override")
+            << QByteArray("CA\u200BRD\u202Esevas") << 0 << false << u"CA\\u200BRD\\u202Esevas"_s;
         // Its first 60 characters and its last 140, which tell the folder.
         QTest::newRow("thousands of characters")
             << QByteArray(250, 'x') + '/' + QByteArray(250, 'y') + '/' + QByteArray(250, 'z') << 0
-            << true;
+            << true << QString();
         // Shortened, it would be as long.
-        QTest::newRow("201 characters") << QByteArray() << 201 << false;
-        QTest::newRow("202 characters") << QByteArray() << 202 << true;
+        QTest::newRow("201 characters") << QByteArray() << 201 << false << QString();
+        QTest::newRow("202 characters") << QByteArray() << 202 << true << QString();
+        // Between the Unicode isolates.
+        QTest::newRow("Hebrew") << QByteArray("כרטיס") << 0 << false << QString();
     }
     void folderNameFitsOneLine()
     {
         QFETCH(QByteArray, folderName);
         QFETCH(int, pathLength);
         QFETCH(bool, shortened);
+        QFETCH(QString, shownAs);
         QTemporaryDir root;
         if (pathLength > 0)
             folderName = QByteArray(pathLength - root.path().size() - 1, 'x');
@@ -334,8 +398,11 @@ private Q_SLOTS:
         const QStringList sentences =
             toldOfSaving(testsupport::openFolder(path), newSetting, newSaved);
         QCOMPARE(sentences.size(), 2);
-        const QString shown = shortened ? path.left(60) + u'\u2026' + path.right(140)
-                                        : QString(path).replace(u'\n', u'\ufffd');
+        QString shown = shortened           ? path.left(60) + u'\u2026' + path.right(140)
+                        : shownAs.isEmpty() ? path
+                                            : root.filePath(shownAs);
+        if (QTest::currentDataTag() == "Hebrew"_ba)
+            shown = u'\u2068' + shown + u'\u2069';
         QCOMPARE(sentences[0], u"Could not save setting.txt in %1: Is a directory"_s.arg(shown));
     }
 
@@ -491,6 +558,44 @@ private Q_SLOTS:
         QCOMPARE(metadataOf(paths[1]), before[1]);
     }
 
+    // A file that runs as its owner or group when executed is no file of
+    // this program's: whatever an old file was, the new one never runs as
+    // anyone else, and root's save, which keeps the owner, least of all.
+    void setIdBitsNeverKept_data()
+    {
+        QTest::addColumn<uid_t>("owner");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("the user's own 06755 files") << ::geteuid() << 06755;
+        QTest::newRow("the user's own 04700 and 02070 files") << ::geteuid() << 04700;
+        QTest::newRow("another user's 06755 files, saved as root") << uid_t(1000) << 06755;
+    }
+    void setIdBitsNeverKept()
+    {
+        QFETCH(uid_t, owner);
+        QFETCH(int, mode);
+        if (owner != ::geteuid() && ::geteuid() != 0)
+            QSKIP("needs root to give the old files another owner");
+        QTemporaryDir folder;
+        const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
+        for (const QString &path : paths) {
+            writeFile(path, oldSaved);
+            const QByteArray name = QFile::encodeName(path);
+            QCOMPARE(::chown(name.constData(), owner, owner), 0);
+            // The second file gets the group's set-id bit alone.
+            const mode_t old = mode_t(path == paths[0] || mode == 06755 ? mode : 02070);
+            QCOMPARE(::chmod(name.constData(), old), 0);
+            QCOMPARE(permissionsOf(name), old);
+        }
+
+        QCOMPARE(toldOfSaving(testsupport::openFolder(folder.path()), newSetting, newSaved),
+                 QStringList());
+        const QByteArray ownerAndGroup =
+            QByteArray::number(owner) + ' ' + QByteArray::number(owner) + ' ';
+        QCOMPARE(metadataOf(paths[0]), ownerAndGroup + (mode == 06755 ? "755" : "700"));
+        QCOMPARE(metadataOf(paths[1]), ownerAndGroup + (mode == 06755 ? "755" : "70"));
+        QCOMPARE(readFile(paths[1]), newSaved);
+    }
+
     // After one save as root (sudo in the card's folder) the folder's user
     // still owns both files, whether they were there before or not, and saves
     // into it again.
@@ -541,6 +646,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("a group the user is not in") << "group" << QByteArray("65534 65534 600");
+        // Masked, the default's entries would grant nothing until the next
+        // chmod g+rw.
+        QTest::newRow("a group the user is not in, in a folder with a default ACL")
+            << "group, default ACL" << QByteArray("65534 65534 606");
         QTest::newRow("no ACL in a folder with a default one") << "ACL" << QByteArray("0 0 640");
         // The user's group may write it, not read it: the old file cannot be
         // opened, yet what it lacks is known.
@@ -561,20 +670,25 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QStringList paths{folder.filePath(setting), folder.filePath(saved)};
         const bool unreadable = kind == u"unreadable";
+        const bool notInGroup = kind.startsWith(u"group");
         if (kind != u"group")
-            QVERIFY(testsupport::runTool(
-                u"setfacl"_s, {u"-d"_s, u"-m"_s, unreadable ? u"u:1000:rwx"_s : u"u:65534:rwx"_s,
-                               folder.path()}));
+            QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-d"_s, u"-m"_s,
+                                                        unreadable   ? u"u:1000:rwx"_s
+                                                        : notInGroup ? u"u:1000:rw,g:100:rw"_s
+                                                                     : u"u:65534:rwx"_s,
+                                                        folder.path()}));
         for (const QString &path : paths) {
             writeFile(path, oldSaved);
             const QByteArray name = QFile::encodeName(path);
-            if (kind == u"group")
+            QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
+            if (notInGroup)
                 QCOMPARE(::chown(name.constData(), 65534, 3000), 0);
-            else
-                QVERIFY(testsupport::runTool(u"setfacl"_s, {u"-b"_s, path}));
             if (unreadable)
                 QCOMPARE(::chown(name.constData(), 0, 65534), 0);
-            QCOMPARE(::chmod(name.constData(), unreadable ? 0620 : 0640), 0);
+            QCOMPARE(::chmod(name.constData(), unreadable                      ? 0620
+                                               : kind == u"group, default ACL" ? 0646
+                                                                               : 0640),
+                     0);
         }
 
         if (kind != u"ACL") {
@@ -1002,6 +1116,87 @@ private Q_SLOTS:
         QCOMPARE(entriesOf(folder), namesBefore);
     }
 
+    // In a shared folder with the sticky bit, another user can put a file or
+    // a folder of theirs at a name that was free when the save checked it,
+    // as soon as they see the save under way. The save then changes nothing,
+    // leaves theirs as it is, and says what happened. Its renames are slowed
+    // down, so that the other user is always in time.
+    void anotherUserTakesAFreeName_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("byFolder");
+        QTest::addColumn<QStringList>("sentences");
+        const QString inTheWay = u"Another user's %1 is in the way: it was put there while the "
+                                 u"files were being saved"_s;
+        const QString savedNotSaved = u"Could not save Save Config.txt in %1: File exists"_s;
+        const QString settingPutBack =
+            u"Nothing was changed: setting.txt is saved only together with Save Config.txt"_s;
+        QTest::newRow("Save Config.txt, right after setting.txt took its name")
+            << saved << false << QStringList{savedNotSaved, inTheWay.arg(u"file"), settingPutBack};
+        QTest::newRow("Save Config.txt, by a folder")
+            << saved << true << QStringList{savedNotSaved, inTheWay.arg(u"folder"), settingPutBack};
+        QTest::newRow("setting.txt, once Save Config.txt was written")
+            << setting << false
+            << QStringList{
+                   u"Could not save setting.txt in %1: File exists"_s, inTheWay.arg(u"file"),
+                   u"Nothing was changed: Save Config.txt is saved only after setting.txt"_s};
+    }
+    void anotherUserTakesAFreeName()
+    {
+        QFETCH(QString, taken);
+        QFETCH(bool, byFolder);
+        QFETCH(QStringList, sentences);
+        if (const QString folder = qEnvironmentVariable("RACED_FOLDER"); !folder.isEmpty()) {
+            QCOMPARE(toldOfSaving(testsupport::openFolder(folder), newSetting, newSaved),
+                     sentences.replaceInStrings(u"%1"_s, folder));
+            return;
+        }
+        if (::geteuid() != 0)
+            QSKIP("needs root to save as one user while another puts a file in the way");
+        QTemporaryDir shared;
+        const QByteArray folder = QFile::encodeName(shared.path());
+        QCOMPARE(::chmod(folder.constData(), 01777), 0);
+        // The saving user's old file at the other name, which must stay the very same.
+        const bool settingTaken = taken == setting;
+        const QString keptPath = shared.filePath(settingTaken ? saved : setting);
+        writeFile(keptPath, settingTaken ? oldSaved : oldSetting);
+        QCOMPARE(::chown(QFile::encodeName(keptPath).constData(), 65534, 65534), 0);
+        const QByteArray keptBefore = identityOf(keptPath);
+        const pid_t other = anotherUserLiesInWait(
+            folder,
+            settingTaken ? QByteArray("Save Config.txt.saving-") : QByteArray("setting.txt"),
+            settingTaken, QFile::encodeName(taken), byFolder);
+        QVERIFY(other > 0);
+        auto ended = qScopeGuard([other] {
+            ::kill(other, SIGKILL);
+            ::waitpid(other, nullptr, 0);
+        });
+        // LeakSanitizer, where it is built in, cannot work under a tracer.
+        const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", sanitizerOptions + ":detect_leaks=0");
+        const auto restored = qScopeGuard([&] { qputenv("ASAN_OPTIONS", sanitizerOptions); });
+        const QByteArray function =
+            "anotherUserTakesAFreeName:" + QByteArray(QTest::currentDataTag());
+        QCOMPARE(testsupport::rerunAsNobody(function.constData(), "RACED_FOLDER", shared.path(),
+                                            {u"strace"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s,
+                                             u"-e"_s, u"trace=renameat,renameat2"_s, u"-e"_s,
+                                             u"inject=renameat,renameat2:delay_enter=1000000"_s}),
+                 std::optional<int>(0));
+        int status = -1;
+        QCOMPARE(::waitpid(other, &status, 0), other);
+        ended.dismiss();
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+                 "the other user did not put theirs in the way");
+        QCOMPARE(identityOf(keptPath), keptBefore);
+        const QFileInfo theirs(shared.filePath(taken));
+        QCOMPARE(theirs.ownerId(), 1000u);
+        if (byFolder)
+            QVERIFY(theirs.isDir());
+        else
+            QCOMPARE(readFile(theirs.filePath()), QByteArray("theirs"));
+        QCOMPARE(entriesOf(shared.path()), (QStringList{saved, setting}));
+    }
+
     // The reason is the system's own, on a full file system too: only a
     // card's FUSE driver calls a write to a full card not permitted (above).
     void trueReasonFullOrNot_data()
@@ -1027,6 +1222,10 @@ private Q_SLOTS:
         QTest::newRow("not full, a FUSE card's write not permitted")
             << false << "card's not permitted"
             << "Operation not permitted" << QString();
+        // libfuse answers for it that it counts no blocks and no files.
+        QTest::newRow("a FUSE file system without statfs, its write not permitted")
+            << false << "statless"
+            << "Operation not permitted" << QString();
     }
     void trueReasonFullOrNot()
     {
@@ -1047,8 +1246,14 @@ private Q_SLOTS:
         const bool onCard = cause.startsWith(u"card's");
         std::optional<testsupport::SmallDisk> disk;
         std::optional<testsupport::FuseFatCard> card;
+        QTemporaryDir statless;
         QString folder;
-        if (onCard) {
+        if (cause == u"statless") {
+            if (const auto why = testsupport::FuseFatCard::whyUnavailable())
+                QSKIP(qPrintable(*why));
+            folder = statless.path();
+            QVERIFY(testsupport::runTool(QStringLiteral(STATLESS_FUSE), {folder}));
+        } else if (onCard) {
             if (const auto why = testsupport::FuseFatCard::whyUnavailable())
                 QSKIP(qPrintable(*why));
             card.emplace();
@@ -1063,6 +1268,10 @@ private Q_SLOTS:
             if (full)
                 disk->fill();
         }
+        const auto unmounted = qScopeGuard([&] {
+            if (cause == u"statless")
+                testsupport::runTool(u"fusermount"_s, {u"-uz"_s, folder});
+        });
         const QByteArray function = "trueReasonFullOrNot:" + QByteArray(QTest::currentDataTag());
         QList<std::pair<QString, QString>> variables{{u"TRUE_REASON_FOLDER"_s, folder}};
         if (cause.endsWith(u"not permitted"))
