@@ -32,12 +32,18 @@ constexpr char16_t makeRoom[] =
 constexpr char16_t putBack[] =
     u"The card or drive may have been taken out, or its connection lost: put it back in and "
     u"press again";
+#ifdef Q_OS_WIN
+constexpr char16_t closeIt[] =
+    u"Another program has the file open, such as an editor or a virus scanner: close it there, "
+    u"or wait a moment, and press again";
+#endif
 
 constexpr std::pair<int, const char16_t *> hints[] = {
 #ifdef Q_OS_WIN
     {ERROR_WRITE_PROTECT, lockSwitch},  {ERROR_DISK_FULL, makeRoom},
     {ERROR_HANDLE_DISK_FULL, makeRoom}, {ERROR_NOT_READY, putBack},
-    {ERROR_DEV_NOT_EXIST, putBack},
+    {ERROR_DEV_NOT_EXIST, putBack},     {ERROR_SHARING_VIOLATION, closeIt},
+    {ERROR_LOCK_VIOLATION, closeIt},
 #else
     {EROFS, lockSwitch}, {ENOSPC, makeRoom}, {EDQUOT, makeRoom}, {ENOTCONN, putBack},
     {ENODEV, putBack},   {ENXIO, putBack},   {EIO, putBack},     {ESTALE, putBack},
