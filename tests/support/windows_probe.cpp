@@ -5,8 +5,11 @@
 //   windows_probe rect TITLE   prints the outer rectangle of the top-level
 //                              window named TITLE as Windows reports it:
 //                              "X,Y WIDTHxHEIGHT";
+//   windows_probe client TITLE prints the size of that window's client area,
+//                              inside its frame: "WIDTHxHEIGHT";
 //   windows_probe clipboard    prints the clipboard's text, in UTF-8;
 //   windows_probe copy TEXT    puts TEXT on the clipboard, as a user's copy would;
+//   windows_probe message CODE prints Windows' own words for its error CODE;
 //   windows_probe workarea     prints the primary monitor's work area (the
 //                              screen less the task bar) as "X,Y WIDTHxHEIGHT";
 //   windows_probe start detached|console PROGRAM ARGUMENT...
@@ -34,6 +37,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -90,6 +94,18 @@ int rect(const wchar_t *title)
     return 0;
 }
 
+int client(const wchar_t *title)
+{
+    HWND window = FindWindowW(nullptr, title);
+    RECT bounds;
+    if (window == nullptr)
+        return fail("FindWindowW");
+    if (!GetClientRect(window, &bounds))
+        return fail("GetClientRect");
+    std::printf("%ldx%ld\n", bounds.right, bounds.bottom);
+    return 0;
+}
+
 int copy(const std::wstring &text)
 {
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -104,6 +120,21 @@ int copy(const std::wstring &text)
     const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
     CloseClipboard();
     return put ? 0 : fail("SetClipboardData");
+}
+
+int message(unsigned long code)
+{
+    wchar_t *text = nullptr;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                       reinterpret_cast<wchar_t *>(&text), 0, nullptr) == 0)
+        return fail("FormatMessageW");
+    std::wstring words = text;
+    LocalFree(text);
+    words.erase(words.find_last_not_of(L" \r\n") + 1);
+    printUtf8(words.c_str());
+    return 0;
 }
 
 int workArea()
@@ -266,10 +297,14 @@ int main()
         return hold(arguments[2]);
     if (command == L"rect" && count == 3)
         return rect(arguments[2]);
+    if (command == L"client" && count == 3)
+        return client(arguments[2]);
     if (command == L"clipboard" && count == 2)
         return clipboard();
     if (command == L"copy" && count == 3)
         return copy(arguments[2]);
+    if (command == L"message" && count == 3)
+        return message(std::wcstoul(arguments[2], nullptr, 10));
     if (command == L"workarea" && count == 2)
         return workArea();
     if (command == L"card" && (count == 3 || count == 4))
@@ -280,7 +315,8 @@ int main()
         (arguments[2] == std::wstring(L"detached") || arguments[2] == std::wstring(L"console")))
         return start(arguments[2] == std::wstring(L"console"), count, arguments);
     std::fputs(
-        "usage: windows_probe hold FILE | rect TITLE | clipboard | copy TEXT | workarea |\n"
+        "usage: windows_probe hold FILE | rect TITLE | client TITLE | clipboard | copy TEXT |\n"
+        "       message CODE | workarea |\n"
         "       start detached|console PROGRAM ARGUMENT... | start shortcut PROGRAM FOLDER |\n"
         "       card LETTER [FOLDER]\n",
         stderr);
