@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #ifdef Q_OS_WIN
 #include "ApplicationSetup.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -153,10 +155,12 @@ bool reachConsole()
 }
 
 // Started with no console (from Explorer, a shortcut), the answer is shown
-// in the application's font, as every other box; the box breaks its lines.
+// in the application's font, as every other box, at the window's scale; the
+// box breaks its lines.
 int showInBox(int &argc, char *argv[], const char *text)
 {
-    const QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        ui::makeApplicationThatFits(argc, argv, ui::designedWindowSize);
     ui::setUpApplication();
     QMessageBox box(QMessageBox::Information,
                     ui::applicationTitle(QCoreApplication::applicationFilePath()),

@@ -63,11 +63,13 @@ notices=$work/unzipped/LICENSES.txt
 # The first words of each licence text that must be there once.
 # (The LGPL 2, 2.1 and 3 and the GPL 2 and 3, CC0 in BLAKE2's layout and
 # SHA-3's, FreeType's licence, zlib's and GCC's exception.)
-for once in "GNU LIBRARY GENERAL PUBLIC LICENSE" "Version 2.1, February 1999" \
+for once in "GNU LIBRARY GENERAL PUBLIC LICENSE"$'\r'"Version 2, June 1991" \
+    "GNU LESSER GENERAL PUBLIC LICENSE"$'\r'"Version 2.1, February 1999" \
     "GNU LESSER GENERAL PUBLIC LICENSE"$'\r'"Version 3, 29 June 2007" \
     "GNU GENERAL PUBLIC LICENSE"$'\r'"Version 2, June 1991" \
     "GNU GENERAL PUBLIC LICENSE"$'\r'"Version 3, 29 June 2007" \
-    "Statement of Purpose" "The FreeType Project LICENSE" \
+    "The laws of most jurisdictions throughout the world automatically confer" \
+    "The FreeType Project LICENSE" \
     "Permission is granted to anyone to use this software for any purpose," \
     "GCC RUNTIME LIBRARY EXCEPTION"; do
     count=$(tr -s ' \t\n' ' ' <"$notices" | grep -oF "${once//$'\r'/$'\r' }" | wc -l)

@@ -7,7 +7,8 @@
 # designed one at the screen's own scale, whose controls show with no scroll
 # bar) scaled whole in the frame Windows draws, moved just far enough to lie
 # inside; never below 96 dpi's pixels, where it scrolls instead. On the
-# 1366x768 screen the help box, started as from Explorer, fits as well.
+# 1366x768 screen the help box, started as from Explorer at the window's
+# scale, fits as well.
 # Usage: windows_scaled.sh PROGRAM PROBE (windows_probe.exe)
 set -euo pipefail
 program=$(realpath "$1")
@@ -91,7 +92,7 @@ for screen in 1366x768 1280x1024 1920x1080; do
             wait "$starter" || true
             inside=$(awk -v box="$help_box" -v area="$area" 'BEGIN {
                 split(box, b, /[, x]/); split(area, a, /[, x]/)
-                print b[3] > 0 && b[1] >= a[1] && b[2] >= a[2] && b[1] + b[3] <= a[1] + a[3] && b[2] + b[4] <= a[2] + a[4] }')
+                print (b[3] > 0 && b[1] >= a[1] && b[2] >= a[2] && b[1] + b[3] <= a[1] + a[3] && b[2] + b[4] <= a[2] + a[4]) }')
             if [ "$inside" != 1 ]; then
                 echo "FAIL: at $dpi dpi on $screen (work area $area) the help box is '$help_box'" >&2
                 status=1
