@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -35,26 +36,11 @@ QSizeF designedClient(const QSize &designed, const QSize &frame, qreal scale)
 }
 #endif
 
-} // namespace
-
-QRect fittedOuterBounds(const QRect &designed, const QRect &available)
-{
-    const QSize size = designed.size().boundedTo(available.size());
-    const int left = std::clamp(designed.left(), available.left(),
-                                available.left() + available.width() - size.width());
-    const int top = std::clamp(designed.top(), available.top(),
-                               available.top() + available.height() - size.height());
-    return {QPoint(left, top), size};
-}
-
-qreal fittingScale(const QSizeF &client, const QSize &frame, const QSize &workArea,
-                   qreal screenScale)
-{
-    const qreal fits = std::min((workArea.width() - frame.width()) / client.width(),
-                                (workArea.height() - frame.height()) / client.height());
-    return std::clamp(fits, std::min(qreal(1), screenScale), screenScale);
-}
-
+// Where the primary screen's scale makes the window of the designed outer size
+// too large for the screen's free area: the factor, below 1, by which an
+// application made anew is to scale its screens so that the window fits.
+// Nothing where it fits as it is. Asks the application's screens (on Windows,
+// Windows' own monitor and frame).
 std::optional<qreal> scaleDownToFit(const QSize &designed)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -85,6 +71,26 @@ std::optional<qreal> scaleDownToFit(const QSize &designed)
     if (fitting >= scale)
         return std::nullopt;
     return fitting / scale;
+}
+
+} // namespace
+
+QRect fittedOuterBounds(const QRect &designed, const QRect &available)
+{
+    const QSize size = designed.size().boundedTo(available.size());
+    const int left = std::clamp(designed.left(), available.left(),
+                                available.left() + available.width() - size.width());
+    const int top = std::clamp(designed.top(), available.top(),
+                               available.top() + available.height() - size.height());
+    return {QPoint(left, top), size};
+}
+
+qreal fittingScale(const QSizeF &client, const QSize &frame, const QSize &workArea,
+                   qreal screenScale)
+{
+    const qreal fits = std::min((workArea.width() - frame.width()) / client.width(),
+                                (workArea.height() - frame.height()) / client.height());
+    return std::clamp(fits, std::min(qreal(1), screenScale), screenScale);
 }
 
 std::unique_ptr<QApplication> makeApplicationThatFits(int &argc, char **argv, const QSize &designed)

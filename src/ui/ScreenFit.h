@@ -5,7 +5,6 @@
 #include <QSizeF>
 
 #include <memory>
-#include <optional>
 
 class QApplication;
 class QWidget;
@@ -30,18 +29,11 @@ QRect fittedOuterBounds(const QRect &designed, const QRect &available);
 qreal fittingScale(const QSizeF &client, const QSize &frame, const QSize &workArea,
                    qreal screenScale);
 
-// Where the primary screen's scale makes the window of the designed outer size
-// too large for the screen's free area: the factor, below 1, by which an
-// application made anew is to scale its screens so that the window fits, crisp
-// and whole (fittingScale). Nothing where it fits as it is. Asks the
-// application's screens (on Windows, Windows' own monitor and frame).
-std::optional<qreal> scaleDownToFit(const QSize &designed);
-
 // The application object, at a scale at which the window of the designed size
-// fits the primary screen's free area: made anew with Qt's scale factor
-// (QT_SCALE_FACTOR) lowered where the screen's own scale is too large
-// (scaleDownToFit). Qt takes its own options out of argv as it starts; the one
-// made anew is given them again.
+// fits the primary screen's free area, crisp and whole (fittingScale): made
+// anew with Qt's scale factor (QT_SCALE_FACTOR) lowered where the screen's own
+// scale would make the window too large for it. Qt takes its own options out
+// of argv as it starts; the one made anew is given them again.
 std::unique_ptr<QApplication> makeApplicationThatFits(int &argc, char **argv,
                                                       const QSize &designed);
 

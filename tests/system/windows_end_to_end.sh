@@ -72,7 +72,7 @@ for once in "GNU LIBRARY GENERAL PUBLIC LICENSE"$'\r'"Version 2, June 1991" \
     "The FreeType Project LICENSE" \
     "Permission is granted to anyone to use this software for any purpose," \
     "GCC RUNTIME LIBRARY EXCEPTION"; do
-    count=$(tr -s ' \t\n' ' ' <"$notices" | grep -oF "${once//$'\r'/$'\r' }" | wc -l)
+    count=$(tr -s ' \t\n' ' ' <"$notices" | { grep -oF "${once//$'\r'/$'\r' }" || true; } | wc -l)
     [ "$count" -eq 1 ] || fail "LICENSES.txt holds '${once//$'\r'/ }' $count times"
 done
 ! grep -n "/usr/share/common-licenses" "$notices" || fail "LICENSES.txt sends its reader to Debian's licence files"
