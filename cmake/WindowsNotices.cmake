@@ -65,8 +65,9 @@ notice("Qt Core: double-conversion (BSD-3-Clause)" ${qt_third_party}/double-conv
 notice("Qt Core: Easing Equations by Robert Penner (BSD-3-Clause)" ${qt_third_party}/easing/LICENSE)
 notice("Qt Core: TinyCBOR (MIT)" ${qt_third_party}/tinycbor/LICENSE)
 notice("Qt Core: BLAKE2 (CC0-1.0 or Apache-2.0)" ${qt_third_party}/blake2/COPYING)
-notice("Qt Core: SHA-3 (BSD-2-Clause and CC0-1.0)" ${qt_third_party}/sha3/BRG_ENDIAN_LICENSE
-    ${qt_third_party}/sha3/CC0_LICENSE)
+# SHA-3's CC0 text is the one just given, in another layout.
+notice("Qt Core: SHA-3 (BSD-2-Clause, and CC0-1.0 as under BLAKE2 above)"
+    ${qt_third_party}/sha3/BRG_ENDIAN_LICENSE)
 notice("Qt Core: SHA-384 and SHA-512 of RFC 6234 (BSD-3-Clause)" ${qt_third_party}/rfc6234/LICENSE)
 file(APPEND ${notices} "\nQt Core also holds MD4, MD5 and SHA-1 code that its authors placed in the public domain.\n")
 notice("Qt Gui: the sRGB colour profile (ICC)" ${qt_third_party}/icc/LICENSE.txt)
@@ -106,8 +107,26 @@ version 3.1 of the GCC Runtime Library Exception:
 
 ${exception}
 ")
+# Debian's record sends the reader to the licence texts that every Debian
+# machine keeps, which Windows has not: they follow it here instead, the GNU
+# GPL version 2 in FreeType's notice where Qt brings FreeType, and version 3
+# above.
+file(READ /usr/share/doc/mingw-w64-x86-64-dev/copyright mingw_copyright)
+string(REGEX REPLACE
+    "On Debian systems the full text of the GNU ([A-Za-z ]+)\n License Version ([0-9.]+) can be found in the\n `/usr/share/common-licenses/[A-Z0-9.-]+' file\\."
+    "The full text of the GNU \\1 License, version \\2, is in this file." mingw_copyright
+    "${mingw_copyright}")
+if(mingw_copyright MATCHES "common-licenses")
+    message(FATAL_ERROR "/usr/share/doc/mingw-w64-x86-64-dev/copyright refers to a licence text in a way the notices do not know")
+endif()
+file(WRITE ${PROJECT_BINARY_DIR}/mingw-w64-copyright.txt "${mingw_copyright}")
 notice("MinGW-w64: its run-time start-up code and winpthreads, as Debian records their licences"
-    /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+    ${PROJECT_BINARY_DIR}/mingw-w64-copyright.txt)
+notice("GNU Library General Public License, version 2" /usr/share/common-licenses/LGPL-2)
+notice("GNU Lesser General Public License, version 2.1" /usr/share/common-licenses/LGPL-2.1)
+if(NOT TARGET Qt6::BundledFreetype)
+    notice("GNU General Public License, version 2" /usr/share/common-licenses/GPL-2)
+endif()
 
 # Notepad before Windows 10 shows a text with LF breaks alone as one line.
 file(READ ${notices} text)

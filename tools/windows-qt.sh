@@ -46,8 +46,22 @@ else
     qt_windows_cache=${XDG_CACHE_HOME:-$HOME/.cache}/action-dvr-setup
 fi
 
-qt_windows_version=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev 2>/dev/null || true)
-qt_windows_version=${qt_windows_version%%+*}
+# Rebuilt from the source archive beside the Windows zip (its action-dvr-setup/
+# beside its qt6-base/), Qt is built from the archive's own qt6-base files,
+# offline: exactly the source the archive ships, whatever apt would offer.
+qt_shipped_source=
+for dsc in "$repo_root"/../qt6-base/qt6-base_*.dsc; do
+    [ ! -f "$dsc" ] || qt_shipped_source=$(cd "${dsc%/*}" && pwd)
+done
+# The Debian version of qt6-base that Qt for Windows is built from: the
+# archive's, else that of the machine's own Qt, whose tools build it.
+if [ -n "$qt_shipped_source" ]; then
+    qt_windows_debian_version=$(sed -n 's/^Version: //p' "$qt_shipped_source"/qt6-base_*.dsc)
+else
+    qt_windows_debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
+fi
+qt_windows_version=${qt_windows_debian_version#*:}
+qt_windows_version=${qt_windows_version%%[+-]*}
 qt_windows_key=$( {
     printf '%s\n' "${qt_windows_options[@]}"
     cat "$repo_root/cmake/MinGW-w64-x86_64.cmake"
@@ -86,13 +100,26 @@ add_source_list() {
     update_package_lists "${as_root[@]}"
 }
 
-# build_qt_for_windows: fetches the source of the host Qt's exact Debian
-# version, configures, builds and installs it into $qt_windows_prefix, which
-# counts as built only once every step succeeded. (A phase runs it where bash
-# ignores set -e, hence the chain.)
+# qt_windows_built: whether $qt_windows_prefix holds Qt built whole from the
+# qt6-base source of $qt_windows_debian_version.
+qt_windows_built() {
+    [ -e "$qt_windows_prefix/.complete" ] &&
+        [ "$(cat "$qt_windows_prefix/notices/debian-version" 2>/dev/null)" = "$qt_windows_debian_version" ]
+}
+
+# build_qt_for_windows: fetches the source of $qt_windows_debian_version
+# where it is not at hand, configures, builds and installs it into
+# $qt_windows_prefix, which counts as built only once every step succeeded. (A
+# phase runs it where bash ignores set -e, hence the chain.)
 build_qt_for_windows() {
-    local version work
-    version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+    local version=$qt_windows_debian_version host work
+    # Qt's tools (moc, rcc, uic) come from the machine's own Qt, which must be
+    # of the same version.
+    host=$(dpkg-query -W -f='${source:Upstream-Version}' qt6-base-dev 2>/dev/null || true)
+    if [ "${host%%+*}" != "$qt_windows_version" ]; then
+        echo "Qt $qt_windows_version for Windows needs the tools of Qt $qt_windows_version (qt6-base-dev), but this machine has Qt ${host%%+*}" >&2
+        return 1
+    fi
     fetch_qt_source "$version" || return
     mkdir -p "$qt_windows_cache" && work=$(mktemp -d "$qt_windows_cache/build.XXXXXX") || return
     # shellcheck disable=SC2064
@@ -113,17 +140,24 @@ build_qt_for_windows() {
 
 # qt_source_folder VERSION: where the files of Debian's qt6-base source
 # package of VERSION are kept, which the source archive beside the Windows zip
-# holds as well.
+# holds as well: its own qt6-base folder, where it ships VERSION.
 qt_source_folder() {
-    printf '%s/source/qt6-base_%s' "$qt_windows_cache" "${1#*:}"
+    if [ -n "$qt_shipped_source" ] && [ "$1" = "$qt_windows_debian_version" ]; then
+        printf '%s' "$qt_shipped_source"
+    else
+        printf '%s/source/qt6-base_%s' "$qt_windows_cache" "${1#*:}"
+    fi
 }
 
 # fetch_qt_source VERSION: fetches the files of Debian's qt6-base source
 # package of VERSION (the .dsc, the .orig and the .debian archives) into
 # qt_source_folder, once; apt checks them against the archive's signed lists.
+# Those the source archive ships need no fetching: dpkg-source checks them
+# against their .dsc.
 fetch_qt_source() {
     local folder
     folder=$(qt_source_folder "$1")
+    [ "$folder" != "$qt_shipped_source" ] || return 0
     [ ! -e "$folder/.complete" ] || return 0
     apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $1" || add_source_list || return
     rm -rf "$folder" && mkdir -p "$folder" &&

@@ -46,6 +46,17 @@ make_source_archive() {
         rm -rf "$stage"
 }
 
+# command_lines INDENT WORD...: the words of a command, as many to a line as
+# fit in 72 columns, each line but the last ending in " \".
+command_lines() {
+    local indent=$1
+    shift
+    printf '%s\n' "$@" | awk -v indent="$indent" '
+        { if (line != "" && length(line) + 1 + length($0) > 72) { print line " \\"; line = indent "  " $0 }
+          else line = (line == "" ? indent : line " ") $0 }
+        END { print line }'
+}
+
 # write_rebuild_text QT_VERSION BUILT_FROM
 write_rebuild_text() {
     cat <<EOF
@@ -67,25 +78,31 @@ Build it again, on Debian 12 (amd64), as root or as a user who may use sudo:
   cd action-dvr-setup
   tools/windows
 
-tools/windows installs the Debian packages it needs, builds Qt for Windows
-once from Debian's qt6-base source of the machine's Qt (version $1 on
-an up-to-date Debian 12) with the options in tools/windows-qt.sh, then the
-program, and makes build-windows/action-dvr-setup-VERSION-windows-x86_64.zip.
+tools/windows installs the Debian packages it needs (where they are all
+there, it needs no network), builds Qt for Windows once from the qt6-base
+folder beside it, offline, with the options in tools/windows-qt.sh (with the
+tools of the machine's own Qt of the same version, ${1%%[+-]*}, from
+qt6-base-dev), then the program, and makes
+build-windows/action-dvr-setup-VERSION-windows-x86_64.zip.
 
 Link it with another version or a changed copy of Qt, as the GNU LGPL lets
 you do:
 
 1. Unpack Qt's source and change it as you like:
-     dpkg-source -x qt6-base/qt6-base_$1.dsc qt-source
+     dpkg-source -x qt6-base/qt6-base_${1#*:}.dsc qt-source
 2. Build it for Windows as static libraries with Debian's MinGW-w64
-   compilers, with the options of qt_windows_options in tools/windows-qt.sh
-   and its build_qt_for_windows, into a folder of your choice (QT):
-     cmake -S qt-source -B qt-build <the options> \\
-       -DCMAKE_TOOLCHAIN_FILE=\$PWD/action-dvr-setup/cmake/MinGW-w64-x86_64.cmake \\
-       -DCMAKE_INSTALL_PREFIX=QT
-     cmake --build qt-build && cmake --install qt-build
-   and copy its licence texts as copy_notices does, into QT/notices, with
-   the Debian version in QT/notices/debian-version.
+   compilers, with the options that tools/windows-qt.sh builds it with, into
+   a folder of your choice (QT, a full path):
+$(command_lines '     ' cmake -S qt-source -B qt-build "${qt_windows_options[@]}" \
+        "-DCMAKE_TOOLCHAIN_FILE=\$PWD/action-dvr-setup/cmake/MinGW-w64-x86_64.cmake" \
+        -DCMAKE_INSTALL_PREFIX=QT)
+     cmake --build qt-build && cmake --install qt-build --strip
+   and copy its licence texts, and the Debian version, into QT/notices:
+     mkdir -p QT/notices && (cd qt-source && find . -type f \\( \\
+       -path './LICENSE*' -o -path './src/3rdparty/*' \\( \\
+       -iname '*licen[cs]e*' -o -iname 'copying*' -o -iname 'ftl.txt' \\) \\) \\
+       -exec cp --parents -t QT/notices {} +)
+     echo $1 >QT/notices/debian-version
 3. Build the artwork's generator for this machine, then the program against
    that Qt, and make the zip:
      cmake -S action-dvr-setup -B build

@@ -13,13 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 
 #ifdef Q_OS_WIN
 #include "ApplicationSetup.h"
+#include "ScreenFit.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMessageBox>
 
 #include <windows.h>
@@ -30,6 +31,60 @@ namespace {
 
 constexpr const char program[] = "action-dvr-setup";
 
+#ifdef Q_OS_WIN
+// Windows has no manual pages and no X11 options; a help box is set in the
+// font of every other box, where columns of spaces would not line up, so it
+// says the same in sentences. README.md says more.
+constexpr const char usage[] = R"(Usage: action-dvr-setup [FOLDER]
+  or:  action-dvr-setup --help | /? | --version
+
+Prepares setting.txt, the settings file of an Action DVR video recorder, in
+FOLDER, or in the folder it was started in when none is given. The window
+names that folder under its buttons, and "Change folder..." picks another,
+such as a memory card. Pick motion detection, the light-source frequency and
+the video frame size in the window, then press one of its buttons:
+
+  Create configuration file  writes setting.txt with the selection and the
+                             current date and time, and Save Config.txt with
+                             the selection, into the folder, then ends
+  Default setting            writes both files with the defaults (motion
+                             detection on, 50 Hz, 2160P), then ends
+  Exit                       writes nothing and ends
+
+Save Config.txt remembers the selection: the next start in the same folder
+shows it again. When a file cannot be saved, the window says which and why and
+stays open.
+
+Options:
+  --help, /?  show this help and exit
+  --version   show the version, copyright and licence and exit
+The options of every Qt program, such as -platform, -style and -reverse, work
+as Qt documents them; any other argument is refused.
+
+Exit status:
+  0  the window was closed
+  1  no window could be opened, the program could not start, or the answer
+     to --help or --version could not be written
+  2  an option or argument that the program does not know, or a FOLDER that
+     is missing, not a folder or may not be worked in
+
+Full documentation: README.md in action-dvr-setup-)" APP_VERSION R"(-source.zip.
+)";
+
+constexpr const char usageInBox[] = R"(Usage: action-dvr-setup [FOLDER]
+
+Prepares setting.txt, the settings file of an Action DVR video recorder, in FOLDER, or in the folder it was started in when none is given. The window names that folder under its buttons, and "Change folder..." picks another, such as a memory card.
+
+Pick motion detection, the light-source frequency and the video frame size in the window, then press a button. "Create configuration file" writes setting.txt with the selection and the current date and time, and Save Config.txt with the selection, into the folder; "Default setting" writes both files with the defaults (motion detection on, 50 Hz, 2160P); both then end the program. "Exit" writes nothing.
+
+Save Config.txt remembers the selection: the next start in the same folder shows it again. When a file cannot be saved, the window says which and why and stays open.
+
+/? or --help shows this help, --version the version, copyright and licence. The options of every Qt program, such as -platform, -style and -reverse, work as Qt documents them; any other argument is refused.
+
+The program ends with status 0 once the window is closed; 1 where no window could be opened or the program could not start; 2 for an option or argument that it does not know, or a FOLDER that is missing, not a folder or may not be worked in.
+
+Full documentation: README.md in action-dvr-setup-)" APP_VERSION R"(-source.zip.)";
+#else
 // data/action-dvr-setup.1.in says the same at more length: keep the two in step.
 constexpr const char usage[] = R"(Usage: action-dvr-setup [FOLDER]
   or:  action-dvr-setup --help | --version
@@ -66,6 +121,7 @@ Exit status:
 
 Full documentation: man action-dvr-setup, and README.md in the source.
 )";
+#endif
 
 // As LICENSE and data/copyright state them.
 constexpr const char version[] =
@@ -100,17 +156,18 @@ bool reachConsole()
     return AttachConsole(ATTACH_PARENT_PROCESS) && std::freopen("CONOUT$", "w", stdout);
 }
 
-// Started with no console (from Explorer, a shortcut), the answer is shown.
+// Started with no console (from Explorer, a shortcut), the answer is shown
+// in the application's font, as every other box, at the window's scale; the
+// box breaks its lines.
 int showInBox(int &argc, char *argv[], const char *text)
 {
-    const QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        ui::makeApplicationThatFits(argc, argv, ui::designedWindowSize);
     ui::setUpApplication();
     QMessageBox box(QMessageBox::Information,
                     ui::applicationTitle(QCoreApplication::applicationFilePath()),
                     QString::fromUtf8(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    // The options and exit statuses line up in columns.
-    box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     box.exec();
     return EXIT_SUCCESS;
 }
@@ -182,6 +239,21 @@ Refusal refusalOf(const QString &complaint, const Argument &argument)
     return {line, {sentence}};
 }
 
+// On Windows, shortcuts and file managers quote a folder as "E:\" or "C:\Cards\Karte\",
+// where Windows' own rules read the last \" as a quote in the name, which no
+// name can hold: the folder is the one before it. A drive alone, E:, names its
+// current folder, which for a card is its root, as the user means it.
+Argument folderNamed(Argument folder)
+{
+#ifdef Q_OS_WIN
+    if (folder.endsWith(u'"'))
+        folder.back() = u'\\';
+    if (folder.size() == 2 && folder.back() == u':' && folder.front().isLetter())
+        folder.append(u'\\');
+#endif
+    return folder;
+}
+
 Refusal unknownArgument(const QString &complaint, const Argument &argument)
 {
     Refusal refusal = refusalOf(complaint, argument);
@@ -197,16 +269,22 @@ Refusal unknownArgument(const QString &complaint, const Argument &argument)
 std::optional<int> answerHelpOrVersion(int &argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        const char *answer = std::strcmp(argv[i], "--help") == 0      ? usage
-                             : std::strcmp(argv[i], "--version") == 0 ? version
-                                                                      : nullptr;
-        if (answer == nullptr)
-            continue;
+        const bool help = std::strcmp(argv[i], "--help") == 0;
 #ifdef Q_OS_WIN
-        if (!reachConsole())
-            return showInBox(argc, argv, answer);
+        // Windows' own programs take "/?" for help.
+        if (help || std::strcmp(argv[i], "/?") == 0)
+            return reachConsole() ? print(usage) : showInBox(argc, argv, usageInBox);
+#else
+        if (help)
+            return print(usage);
 #endif
-        return print(answer);
+        if (std::strcmp(argv[i], "--version") == 0) {
+#ifdef Q_OS_WIN
+            if (!reachConsole())
+                return showInBox(argc, argv, version);
+#endif
+            return print(version);
+        }
     }
     return std::nullopt;
 }
@@ -234,7 +312,7 @@ LeftOverArguments readLeftOverArguments(const QList<Argument> &arguments)
         }
         const bool isOption = text.size() > 1 && text.front() == u'-';
         if (!isOption && !leftOver.folder) {
-            leftOver.folder = arguments[i];
+            leftOver.folder = folderNamed(arguments[i]);
             continue;
         }
         leftOver.refusal = unknownArgument(isOption ? QStringLiteral("unrecognized option '%1'")

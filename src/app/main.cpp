@@ -3,11 +3,13 @@
 #include "DisplayGuard.h"
 #include "ErrorBox.h"
 #include "ErrorTexts.h"
+#include "ScreenFit.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QDir>
 
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -24,7 +26,8 @@ int main(int argc, char *argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     std::optional<app::DisplayGuard> displayGuard(std::in_place, "action-dvr-setup", argc, argv);
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        ui::makeApplicationThatFits(argc, argv, ui::designedWindowSize);
     displayGuard.reset();
     // Lets the desktop match the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(APP_ID));
@@ -45,7 +48,7 @@ int main(int argc, char *argv[])
         TForm1 Form1(ui::showErrorBox, std::move(folder), &QDateTime::currentDateTime,
                      ui::chooseFolder, volumes);
         Form1.show();
-        return app.exec();
+        return app->exec();
     } catch (...) {
         ui::reportError(ui::showErrorBox, {ui::currentExceptionMessage()});
         return 1;

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #ifdef Q_OS_WIN
+#include "WindowsErrorText.h"
+
 #include <qt_windows.h>
 #endif
 
@@ -59,6 +61,28 @@ bool Folder::isOpen() const
     return m_open;
 }
 
+#ifdef Q_OS_WIN
+QString Folder::openFailure() const
+{
+    return windowsErrorText(DWORD(openError()));
+}
+
+// In Windows' own terms, as its command prompt says them of a folder: one
+// that is not there is a path not found, a file is no folder's name, and a
+// card reader's drive without its card is not ready, which Qt does not tell.
+int Folder::openError() const
+{
+    const DWORD attributes = ::GetFileAttributesW(
+        reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(m_dir.absolutePath()).utf16()));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return int(error == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : error);
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ERROR_DIRECTORY;
+    return m_dir.isReadable() ? 0 : ERROR_ACCESS_DENIED;
+}
+#else
 QString Folder::openFailure() const
 {
     const QFileInfo info(m_dir.path());
@@ -69,15 +93,9 @@ QString Folder::openFailure() const
 
 int Folder::openError() const
 {
-#ifdef Q_OS_WIN
-    // A card reader's drive without its card is not ready, which Qt does not
-    // tell.
-    if (::GetFileAttributesW(reinterpret_cast<const wchar_t *>(
-            QDir::toNativeSeparators(m_dir.absolutePath()).utf16())) == INVALID_FILE_ATTRIBUTES)
-        return int(::GetLastError());
-#endif
     return 0;
 }
+#endif
 
 Folder::Folder(Folder &&other) noexcept = default;
 Folder &Folder::operator=(Folder &&other) noexcept = default;

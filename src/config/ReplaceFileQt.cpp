@@ -6,6 +6,8 @@
 #include <optional>
 
 #ifdef Q_OS_WIN
+#include "WindowsErrorText.h"
+
 #include <qt_windows.h>
 #endif
 
@@ -14,7 +16,8 @@ namespace {
 
 // Runs one step of QSaveFile; when it fails, says why, with the system's
 // code where the platform leaves it behind (Windows' last error, cleared
-// first so that an older one is never taken for the cause).
+// first so that an older one is never taken for the cause), in Windows' own
+// words where Qt's are the system's.
 template <typename Step> std::optional<Replacement> failure(QSaveFile &file, Step step)
 {
 #ifdef Q_OS_WIN
@@ -22,13 +25,36 @@ template <typename Step> std::optional<Replacement> failure(QSaveFile &file, Ste
 #endif
     if (step())
         return std::nullopt;
+    QString reason = file.errorString();
 #ifdef Q_OS_WIN
     const int error = int(::GetLastError());
+    if (error != ERROR_SUCCESS && reason == qt_error_string(error))
+        reason = windowsErrorText(DWORD(error));
 #else
     const int error = 0;
 #endif
-    return Replacement{Replacement::Outcome::NotSaved, file.errorString(), error};
+    return Replacement{Replacement::Outcome::NotSaved, reason, error};
 }
+
+#ifdef Q_OS_WIN
+// Windows denies replacing a file that another program holds open without
+// sharing it (an editor, a virus scanner). Whether that is the cause shows in
+// opening the file just to delete it, with everything shared: only such a
+// hold stops that. The reason stays Windows' own; the code tells the cause.
+int heldElsewhereOr(int error, const QString &name)
+{
+    if (error != ERROR_ACCESS_DENIED)
+        return error;
+    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t *>(name.utf16()), DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+        return error;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : error;
+}
+#endif
 
 } // namespace
 
@@ -67,8 +93,13 @@ FileReplacement::~FileReplacement() = default;
 Replacement FileReplacement::putInPlace()
 {
     QSaveFile &file = m_state->file;
-    return failure(file, [&] { return file.commit(); })
-        .value_or(Replacement{Replacement::Outcome::Saved, {}});
+    std::optional<Replacement> notPut = failure(file, [&] { return file.commit(); });
+    if (!notPut)
+        return {Replacement::Outcome::Saved, {}};
+#ifdef Q_OS_WIN
+    notPut->error = heldElsewhereOr(notPut->error, file.fileName());
+#endif
+    return *notPut;
 }
 
 // QSaveFile's rename keeps nothing of the old file to put back.

@@ -34,6 +34,11 @@ constexpr char16_t makeRoom[] =
 constexpr char16_t putBack[] =
     u"The card or drive may have been taken out, or its connection lost: put it back in and "
     u"press again";
+#ifdef Q_OS_WIN
+constexpr char16_t closeIt[] =
+    u"Another program has the file open, such as an editor or a virus scanner: close it there, "
+    u"or wait a moment, and press again";
+#endif
 
 struct Hint {
     int error;
@@ -45,9 +50,10 @@ struct Hint {
 
 constexpr Hint hints[] = {
 #ifdef Q_OS_WIN
-    {ERROR_WRITE_PROTECT, lockSwitch, true},  {ERROR_DISK_FULL, makeRoom, false},
+    {ERROR_WRITE_PROTECT, lockSwitch, true},   {ERROR_DISK_FULL, makeRoom, false},
     {ERROR_HANDLE_DISK_FULL, makeRoom, false}, {ERROR_NOT_READY, putBack, true},
-    {ERROR_DEV_NOT_EXIST, putBack, true},
+    {ERROR_DEV_NOT_EXIST, putBack, true},      {ERROR_SHARING_VIOLATION, closeIt, false},
+    {ERROR_LOCK_VIOLATION, closeIt, false},
 #else
     {EROFS, lockSwitch, true}, {ENOSPC, makeRoom, false}, {EDQUOT, makeRoom, false},
     {ENOTCONN, putBack, true}, {ENODEV, putBack, true},   {ENXIO, putBack, true},

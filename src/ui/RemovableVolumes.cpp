@@ -14,7 +14,6 @@
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
-#include <QStorageInfo>
 
 #include <windows.h>
 
@@ -25,8 +24,23 @@ namespace ui {
 namespace {
 
 #ifdef Q_OS_WIN
+// The label Windows keeps for the medium in a drive, which it reads when the
+// medium comes; none where the slot is empty, and no "insert a disk" box.
+QString labelOf(const wchar_t *root)
+{
+    DWORD oldMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode);
+    wchar_t label[MAX_PATH + 1] = {};
+    const bool known =
+        GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0);
+    SetThreadErrorMode(oldMode, nullptr);
+    return known ? QString::fromWCharArray(label) : QString();
+}
+
 // A drive's type is known without asking its medium; a card reader's slot is
-// removable whether a card is in it or not.
+// removable whether a card is in it or not. Each is named by its label here,
+// so that a volume listed and the one that holds the folder are the same, and
+// another card put into the same slot is another volume.
 QList<Volume> systemVolumes()
 {
     QList<Volume> volumes;
@@ -34,7 +48,7 @@ QList<Volume> systemVolumes()
     for (int letter = 0; letter < 26; ++letter) {
         const wchar_t root[] = {wchar_t(L'A' + letter), L':', L'\\', 0};
         if (drives & (DWORD(1) << letter) && GetDriveTypeW(root) == DRIVE_REMOVABLE)
-            volumes.append({QString::fromWCharArray(root, 2) + u'/', QString()});
+            volumes.append({QString::fromWCharArray(root, 2) + u'/', labelOf(root)});
     }
     return volumes;
 }
@@ -125,12 +139,6 @@ std::optional<Volume> RemovableVolumes::holding(const QList<Volume> &volumes, co
         if (holds && (!holder || volume.path.size() > holder->path.size()))
             holder = volume;
     }
-#ifdef Q_OS_WIN
-    // Only the drive that holds the folder is asked for its label, which the
-    // list of drives leaves out.
-    if (holder && holder->name.isEmpty())
-        holder->name = QStorageInfo(holder->path).name();
-#endif
     return holder;
 }
 

@@ -16,7 +16,8 @@ struct Volume {
     // Where its files are, with "/" between the names.
     QString path;
     // Its name as file managers show it: its label where the system names
-    // the mount point after it.
+    // the mount point after it; on Windows the drive's label, empty for a
+    // card reader's empty slot.
     QString name;
     // On Linux: the mount point as the bytes it is, by which a name that is
     // no UTF-8 is opened, and the mount's number, which tells the card put
@@ -40,7 +41,8 @@ public:
     explicit RemovableVolumes(Lister list);
     ~RemovableVolumes() override;
 
-    // Asks nothing of the volumes themselves, so it never waits for one.
+    // Asks nothing of the volumes themselves, so it never waits for one: on
+    // Windows only the labels that Windows read as each medium came.
     QList<Volume> list() const { return m_list(); }
     // The one of volumes that holds the folder at path, if any.
     static std::optional<Volume> holding(const QList<Volume> &volumes, const QString &path);

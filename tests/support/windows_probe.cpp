@@ -5,8 +5,11 @@
 //   windows_probe rect TITLE   prints the outer rectangle of the top-level
 //                              window named TITLE as Windows reports it:
 //                              "X,Y WIDTHxHEIGHT";
+//   windows_probe client TITLE prints the size of that window's client area,
+//                              inside its frame: "WIDTHxHEIGHT";
 //   windows_probe clipboard    prints the clipboard's text, in UTF-8;
 //   windows_probe copy TEXT    puts TEXT on the clipboard, as a user's copy would;
+//   windows_probe message CODE prints Windows' own words for its error CODE;
 //   windows_probe workarea     prints the primary monitor's work area (the
 //                              screen less the task bar) as "X,Y WIDTHxHEIGHT";
 //   windows_probe start detached|console PROGRAM ARGUMENT...
@@ -14,14 +17,27 @@
 //                              console and no standard handles) or from a
 //                              console of its own, as from a command prompt;
 //                              once it ended, prints what that console shows
-//                              and "status N".
+//                              and "status N";
+//   windows_probe start shortcut PROGRAM FOLDER
+//                              starts PROGRAM as a shortcut or a file manager
+//                              passes it a folder, "%1" in quotes ("E:\"
+//                              included), with no console, and so on;
+//   windows_probe card LETTER [FOLDER]
+//                              puts a card holding the Linux FOLDER into the
+//                              removable drive LETTER, as Wine's mount
+//                              manager does when a card comes (its label is
+//                              FOLDER/.windows-label), and tells every window;
+//                              without FOLDER, takes it out again.
 // Rectangles are in the device pixels Windows counts in at any scale.
 #include <windows.h>
 
+#include <dbt.h>
 #include <shellapi.h>
+#include <winioctl.h>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -78,6 +94,18 @@ int rect(const wchar_t *title)
     return 0;
 }
 
+int client(const wchar_t *title)
+{
+    HWND window = FindWindowW(nullptr, title);
+    RECT bounds;
+    if (window == nullptr)
+        return fail("FindWindowW");
+    if (!GetClientRect(window, &bounds))
+        return fail("GetClientRect");
+    std::printf("%ldx%ld\n", bounds.right, bounds.bottom);
+    return 0;
+}
+
 int copy(const std::wstring &text)
 {
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -92,6 +120,21 @@ int copy(const std::wstring &text)
     const bool put = SetClipboardData(CF_UNICODETEXT, data) != nullptr;
     CloseClipboard();
     return put ? 0 : fail("SetClipboardData");
+}
+
+int message(unsigned long code)
+{
+    wchar_t *text = nullptr;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                       reinterpret_cast<wchar_t *>(&text), 0, nullptr) == 0)
+        return fail("FormatMessageW");
+    std::wstring words = text;
+    LocalFree(text);
+    words.erase(words.find_last_not_of(L" \r\n") + 1);
+    printUtf8(words.c_str());
+    return 0;
 }
 
 int workArea()
@@ -131,6 +174,53 @@ std::string consoleText()
     return text;
 }
 
+// The drive that Wine's mount manager defines, as its own header has it.
+struct WineUnixDrive {
+    ULONG size;
+    ULONG type;
+    ULONG fsType;
+    DWORD serial;
+    ULONGLONG unixDevice;
+    WCHAR letter;
+    USHORT mountPointOffset;
+    USHORT deviceOffset;
+    USHORT labelOffset;
+};
+
+int card(wchar_t letter, const wchar_t *folder)
+{
+    std::string buffer(sizeof(WineUnixDrive), '\0');
+    if (folder != nullptr)
+        buffer += utf8(folder) + '\0';
+    WineUnixDrive drive{};
+    drive.size = static_cast<ULONG>(buffer.size());
+    drive.type = folder != nullptr ? DRIVE_REMOVABLE : DRIVE_NO_ROOT_DIR;
+    drive.letter = letter;
+    drive.mountPointOffset = folder != nullptr ? sizeof(WineUnixDrive) : 0;
+    std::memcpy(buffer.data(), &drive, sizeof drive);
+    HANDLE manager =
+        CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (manager == INVALID_HANDLE_VALUE)
+        return fail("CreateFileW");
+    DWORD returned = 0;
+    const bool defined = DeviceIoControl(
+        manager, CTL_CODE('m', 32, METHOD_BUFFERED, FILE_READ_ACCESS | FILE_WRITE_ACCESS),
+        buffer.data(), static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+    CloseHandle(manager);
+    if (!defined)
+        return fail("DeviceIoControl");
+    // As Windows tells every window of a volume that comes or goes.
+    DEV_BROADCAST_VOLUME volume{};
+    volume.dbcv_size = sizeof volume;
+    volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+    volume.dbcv_unitmask = DWORD(1) << (towlower(letter) - L'a');
+    SendMessageTimeoutW(HWND_BROADCAST, WM_DEVICECHANGE,
+                        folder != nullptr ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                        reinterpret_cast<LPARAM>(&volume), SMTO_ABORTIFHUNG, 5000, nullptr);
+    return 0;
+}
+
 int start(bool fromConsole, int count, wchar_t **arguments)
 {
     // The answer goes where the probe's output went before its console changed.
@@ -158,6 +248,22 @@ int start(bool fromConsole, int count, wchar_t **arguments)
     said += "status " + std::to_string(status) + '\n';
     DWORD written = 0;
     WriteFile(output, said.data(), static_cast<DWORD>(said.size()), &written, nullptr);
+    return 0;
+}
+
+int startAsShortcut(const std::wstring &program, const std::wstring &folder)
+{
+    std::wstring commandLine = L'"' + program + L"\" \"" + folder + L'"';
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS,
+                        nullptr, nullptr, &startup, &process))
+        return fail("CreateProcessW");
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    std::printf("status %lu\n", status);
     return 0;
 }
 
@@ -191,17 +297,28 @@ int main()
         return hold(arguments[2]);
     if (command == L"rect" && count == 3)
         return rect(arguments[2]);
+    if (command == L"client" && count == 3)
+        return client(arguments[2]);
     if (command == L"clipboard" && count == 2)
         return clipboard();
     if (command == L"copy" && count == 3)
         return copy(arguments[2]);
+    if (command == L"message" && count == 3)
+        return message(std::wcstoul(arguments[2], nullptr, 10));
     if (command == L"workarea" && count == 2)
         return workArea();
+    if (command == L"card" && (count == 3 || count == 4))
+        return card(arguments[2][0], count == 4 ? arguments[3] : nullptr);
+    if (command == L"start" && count == 5 && arguments[2] == std::wstring(L"shortcut"))
+        return startAsShortcut(arguments[3], arguments[4]);
     if (command == L"start" && count >= 4 &&
         (arguments[2] == std::wstring(L"detached") || arguments[2] == std::wstring(L"console")))
         return start(arguments[2] == std::wstring(L"console"), count, arguments);
-    std::fputs("usage: windows_probe hold FILE | rect TITLE | clipboard | copy TEXT | workarea |\n"
-               "       start detached|console PROGRAM ARGUMENT...\n",
-               stderr);
+    std::fputs(
+        "usage: windows_probe hold FILE | rect TITLE | client TITLE | clipboard | copy TEXT |\n"
+        "       message CODE | workarea |\n"
+        "       start detached|console PROGRAM ARGUMENT... | start shortcut PROGRAM FOLDER |\n"
+        "       card LETTER [FOLDER]\n",
+        stderr);
     return 2;
 }

@@ -6,19 +6,26 @@
 # CR LF; the next start in a folder holding a Save Config.txt written by hand
 # shows that selection, which Return writes, and so does a start from elsewhere
 # with that folder on the command line; "Change folder…" opens a folder
-# chooser; a Save Config.txt of one line brings the error box, titled after
-# the program file. The window's frame is the designed rectangle as Windows
-# reports it. A setting.txt held open with no sharing, a read-only one and a
-# full card (where a small tmpfs may be mounted) each bring an error box that names the file, the folder as
-# Windows writes it and the cause, and leave the window open and both old
-# files whole. Folders named in Japanese, Cyrillic, Greek and with an emoji
-# work started in, given on the command line and named in an error box. A
-# start it refuses (a missing folder, an unknown option) says why in an error
-# box and ends with status 2; --help answers where the output goes, in the
-# console it was started from, and in a box when started as Explorer does.
-# The zip holds the program file and its notices (with CR LF, each licence
-# once), no more; the source archive beside it holds the program's source and
-# Debian's source package of Qt, as the notices say.
+# chooser; a labelled card put into a removable drive while the window is open
+# is offered, and once its offer is pressed, Return writes onto it; a folder
+# passed as a shortcut passes it ("F:\", its last \" read as a quote) and a
+# drive alone (F:) are the folders they name; a Save Config.txt of one line
+# brings the error box, titled after the program file. The window's frame is
+# the designed rectangle as Windows reports it. A setting.txt held open with
+# no sharing (with a hint to close it), a read-only one and a full card (where
+# a small tmpfs may be mounted) each bring an error box that names the file,
+# the folder as Windows writes it and the cause, and leave the window open and
+# both old files whole. Folders named in Japanese, Cyrillic, Greek and with an
+# emoji work started in, given on the command line and named in an error box.
+# A start it refuses (a missing folder, an unknown option) says why in an
+# error box, in Windows' own words, and ends with status 2; --help and /?
+# answer where the output goes, in the console it was started from, and in a
+# box when started as Explorer does, with nothing of Linux in them. The zip
+# holds the program file and its notices (with CR LF, each licence once, none
+# left to a Debian machine's files), no more; the source archive beside it
+# holds the program's source and Debian's source package of Qt, as the
+# notices say, which a rebuild from it builds Qt from, and the options Qt was
+# built with.
 # Usage: windows_end_to_end.sh ZIP SOURCE_ZIP PROBE (windows_probe.exe)
 set -euo pipefail
 zip=$(realpath "$1")
@@ -54,12 +61,21 @@ echo "PASS: the zip holds the program file, which imports only Windows' own DLLs
 notices=$work/unzipped/LICENSES.txt
 [ "$(grep -c '' "$notices")" -eq "$(grep -c $'\r$' "$notices")" ] || fail "LICENSES.txt has lines without CR LF"
 # The first words of each licence text that must be there once.
-for once in "GNU LESSER GENERAL PUBLIC LICENSE" "The FreeType Project LICENSE" \
-    "Version 2, June 1991" "Permission is granted to anyone to use this software for any purpose," \
+# (The LGPL 2, 2.1 and 3 and the GPL 2 and 3, CC0 in BLAKE2's layout and
+# SHA-3's, FreeType's licence, zlib's and GCC's exception.)
+for once in "GNU LIBRARY GENERAL PUBLIC LICENSE"$'\r'"Version 2, June 1991" \
+    "GNU LESSER GENERAL PUBLIC LICENSE"$'\r'"Version 2.1, February 1999" \
+    "GNU LESSER GENERAL PUBLIC LICENSE"$'\r'"Version 3, 29 June 2007" \
+    "GNU GENERAL PUBLIC LICENSE"$'\r'"Version 2, June 1991" \
+    "GNU GENERAL PUBLIC LICENSE"$'\r'"Version 3, 29 June 2007" \
+    "The laws of most jurisdictions throughout the world automatically confer" \
+    "The FreeType Project LICENSE" \
+    "Permission is granted to anyone to use this software for any purpose," \
     "GCC RUNTIME LIBRARY EXCEPTION"; do
-    [ "$(grep -cF "$once" "$notices")" -eq 1 ] ||
-        fail "LICENSES.txt holds '$once' $(grep -cF "$once" "$notices") times"
+    count=$(tr -s ' \t\n' ' ' <"$notices" | { grep -oF "${once//$'\r'/$'\r' }" || true; } | wc -l)
+    [ "$count" -eq 1 ] || fail "LICENSES.txt holds '${once//$'\r'/ }' $count times"
 done
+! grep -n "/usr/share/common-licenses" "$notices" || fail "LICENSES.txt sends its reader to Debian's licence files"
 grep -qF "$(basename "$source_zip")" "$notices" || fail "LICENSES.txt does not name $(basename "$source_zip")"
 mkdir "$work/source"
 (cd "$work/source" && cmake -E tar xf "$source_zip")
@@ -78,6 +94,13 @@ grep -qF "version $qt_debian_version" "$notices" || fail "LICENSES.txt does not 
     sha256sum --check --quiet) || fail "the source archive's qt6-base files are not the ones its .dsc lists"
 [ "$(ls "$source_root/qt6-base" | grep -c .)" -eq 3 ] ||
     fail "the source archive's qt6-base/ holds: $(ls "$source_root/qt6-base")"
+! grep -qF "<the options>" "$source_root/HOW-TO-REBUILD.txt" && grep -qF -- "-DFEATURE_sql=OFF" "$source_root/HOW-TO-REBUILD.txt" ||
+    fail "HOW-TO-REBUILD.txt does not give the options Qt is built with"
+# Rebuilt from the archive, Qt is built from the archive's own qt6-base files.
+shipped=$(cd "$source_root/action-dvr-setup" && repo_root=$PWD bash -c \
+    'source tools/windows-qt.sh && echo "$(qt_source_folder "$qt_windows_debian_version") $qt_windows_debian_version"')
+[ "$shipped" = "$source_root/qt6-base $qt_debian_version" ] ||
+    fail "rebuilt from the source archive, Qt would be built from: $shipped"
 echo "PASS: LICENSES.txt breaks lines with CR LF, holds each licence once and names $(basename "$source_zip"), which holds the program's source and qt6-base $qt_debian_version as its .dsc lists it"
 
 # find_window NAME: prints the first shown window whose name matches NAME,
@@ -190,6 +213,53 @@ press_return
 [ -s "$work/chooser/setting.txt" ] || fail "after the chooser was cancelled, nothing was written where it started"
 echo "PASS: Change folder opened the folder chooser, and cancelling it kept the folder"
 
+# A card with a label put into drive F: while the window is open is offered
+# ("Use DVRCARD", before "Change folder…" in the Tab order). Pressing it makes
+# the card the folder; the offer goes, and Return then writes both files onto
+# the card. The card stays in for the folders given below.
+card_root=$work/dvrcard
+mkdir "$card_root" "$work/before-card"
+echo DVRCARD >"$card_root/.windows-label"
+start_in "$work/before-card" "$title"
+wine "$probe" card f "$card_root" || fail "no card could be put into F:"
+# The window hears of the card as Windows tells it.
+sleep 1
+xdotool windowfocus --sync "$window" key shift+Tab shift+Tab space
+sleep 1
+press_return
+[ -s "$card_root/setting.txt" ] && [ -s "$card_root/Save Config.txt" ] ||
+    fail "after Use DVRCARD, Return did not write both files onto the card: $(ls -A "$card_root")"
+[ -z "$(ls -A "$work/before-card")" ] || fail "files were written where it was started"
+echo "PASS: a card labelled DVRCARD put in was offered; Use took it, and Return wrote both files onto it"
+
+# A folder as a shortcut or a file manager passes it, quoted with its last
+# backslash ("F:\" and "…\Karte 日本\", which Windows reads as F:" and
+# …\Karte 日本"), and a drive alone (F:, the card's root as users mean it).
+mkdir -p "$work/scripts/Karte 日本"
+while IFS='|' read -r how argument folder; do
+    rm -f "$folder/setting.txt" "$folder/Save Config.txt"
+    cd "$work/elsewhere"
+    if [ "$how" = shortcut ]; then
+        wine "$probe" start shortcut "$(windows_path "$program")" "$argument" >/dev/null &
+    else
+        wine "$program" "$argument" &
+    fi
+    app=$!
+    window=$(find_window "^$title\$")
+    [ -n "$window" ] || fail "given $argument ($how), no window appeared"
+    press_return
+    [ -s "$folder/setting.txt" ] && [ -s "$folder/Save Config.txt" ] ||
+        fail "given $argument ($how), the files were not both written into $folder: $(ls -A "$folder")"
+    [ -z "$(ls -A "$work/elsewhere")" ] || fail "files were written where it was started"
+    echo "PASS: given $argument as a $how passes it, both files went into $folder"
+done <<CASES
+shortcut|F:\|$card_root
+command line|F:|$card_root
+shortcut|$(windows_path "$work/scripts/Karte 日本")\|$work/scripts/Karte 日本
+CASES
+wine "$probe" card f
+rm "$work/scripts/Karte 日本/setting.txt" "$work/scripts/Karte 日本/Save Config.txt"
+
 mkdir "$work/one-line"
 printf 'MotionSensitivity=0\r\n' >"$work/one-line/Save Config.txt"
 start_in "$work/one-line" action-dvr-setup
@@ -209,7 +279,7 @@ put_old_files() {
     printf '%s' "$old_saved" >"$1/Save Config.txt"
 }
 refused() {
-    local folder=$1 argument=$2 cause=$3 box text
+    local folder=$1 argument=$2 cause=$3 hint=${4:-} box text
     start_in "$folder" 'Action DVR Setup Ver1\.0' ${argument:+"$argument"}
     xdotool windowfocus --sync "$window" key Return
     box=$(find_window '^action-dvr-setup$')
@@ -218,6 +288,7 @@ refused() {
     text=$(copied_text "$box" "Could not save setting.txt in ${where%\\}")
     [[ "$text" == *"Could not save setting.txt in ${where%\\}"*"$cause"* ]] ||
         fail "for '$cause' the error box said: $text"
+    [[ "$text" == *"$hint"* ]] || fail "for '$cause' the error box gave no hint '$hint': $text"
     xdotool windowfocus --sync "$box" key Return
     sleep 1
     kill -0 "$app" 2>/dev/null || fail "$cause: the program ended after the error box"
@@ -242,7 +313,7 @@ for _ in $(seq 100); do
 done
 [[ "$(cat "$work/holder.out" 2>/dev/null)" == held* ]] || fail "the probe could not hold setting.txt open"
 # Windows refuses to replace a file another program holds with no sharing.
-refused "$work/held" "" "Access denied"
+refused "$work/held" "" "$(wine "$probe" message 5)" "Another program has the file open"
 exec {holder_input}>&-
 
 mkdir "$work/read-only"
@@ -321,8 +392,9 @@ while IFS='|' read -r case argument sentence; do
         fail "$case: standard error said: $(cat "$work/refusal.err")"
     echo "PASS: $case was refused in an error box and on standard error, with status 2"
 done <<CASES
-a missing folder named in Japanese|$(windows_path "$work/missing 日本")|Cannot work in the folder '$(windows_path "$work/missing 日本")': No such file or directory.
-a file given as the folder|$(windows_path "$work/unzipped/LICENSES.txt")|Cannot work in the folder '$(windows_path "$work/unzipped/LICENSES.txt")': Not a directory.
+a missing folder named in Japanese|$(windows_path "$work/missing 日本")|Cannot work in the folder '$(windows_path "$work/missing 日本")': $(wine "$probe" message 3)
+a missing folder as a shortcut passes it, its last \" read as a quote|$(windows_path "$work/missing 日本")"|Cannot work in the folder '$(windows_path "$work/missing 日本")\': $(wine "$probe" message 3)
+a file given as the folder|$(windows_path "$work/unzipped/LICENSES.txt")|Cannot work in the folder '$(windows_path "$work/unzipped/LICENSES.txt")': $(wine "$probe" message 267)
 an unknown option|--bogus|Unrecognized option '--bogus'
 CASES
 
@@ -331,6 +403,9 @@ CASES
 # text in a box.
 help=$(wine "$program" --help | tr -d '\r')
 [[ "$help" == "Usage: action-dvr-setup [FOLDER]"*"Full documentation"* ]] || fail "--help sent to a pipe said: $help"
+# Windows has no manual pages and no X11 options, and its own help switch.
+[[ "$help" != *"man action-dvr-setup"* && "$help" != *-display* ]] || fail "--help speaks of Linux: $help"
+[ "$(wine "$program" '/?' | tr -d '\r')" = "$help" ] || fail "/? did not answer as --help does"
 said=$(wine "$probe" start console "$(windows_path "$program")" --version | tr -d '\r')
 [[ "$said" == "action-dvr-setup "[0-9]*"Built with Qt"*"status 0" ]] ||
     fail "--version from a console said: $said"
@@ -344,4 +419,4 @@ xdotool windowfocus --sync "$box" key Return
 timeout 20 tail --pid="$starter" -f /dev/null || fail "the program did not end after its --help box"
 wait "$starter"
 [ "$(tr -d '\r' <"$work/detached.out")" = "status 0" ] || fail "after its --help box: $(cat "$work/detached.out")"
-echo "PASS: --help and --version answered in a pipe and in a console, and --help in a box when started as from Explorer"
+echo "PASS: --help and /? answered in a pipe, --version in a console, and --help in a box when started as from Explorer"

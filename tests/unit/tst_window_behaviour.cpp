@@ -6,6 +6,9 @@
 #ifdef Q_OS_LINUX
 #include "LinuxTestSupport.h"
 #endif
+#ifdef Q_OS_WIN
+#include "WindowsErrorText.h"
+#endif
 
 #include <QAccessible>
 #include <QDir>
@@ -227,10 +230,14 @@ private Q_SLOTS:
         };
         TForm1 &form = session.start();
         QTest::mouseClick(session.find("ChangeFolder"), Qt::LeftButton);
-        QCOMPARE(session.errors,
-                 QStringList{QStringLiteral("Could not open the folder %1: No such file or "
-                                            "directory.")
-                                 .arg(QDir::toNativeSeparators(gone))});
+#ifdef Q_OS_WIN
+        // In Windows' own words, as its command prompt says them of a path.
+        const QString reason = config::windowsErrorText(3 /* ERROR_PATH_NOT_FOUND */);
+#else
+        const QString reason = QStringLiteral("No such file or directory.");
+#endif
+        QCOMPARE(session.errors, QStringList{QStringLiteral("Could not open the folder %1: %2")
+                                                 .arg(QDir::toNativeSeparators(gone), reason)});
         QCOMPARE(testsupport::shownToolTip(session.find<QLabel>(QStringLiteral("FolderLine"))),
                  QDir::toNativeSeparators(session.path));
         QTest::mouseClick(form.Button1, Qt::LeftButton);

@@ -591,6 +591,45 @@ private Q_SLOTS:
         QFETCH(QRect, available);
         QTEST(ui::fittedOuterBounds(QRect(181, 142, 929, 606), available), "fitted");
     }
+
+    // Scaled down to fit a work area, the window keeps the client area that
+    // the screen's own scale gives it (so nothing scrolls), in the frame drawn
+    // at that scale (Windows'; on Linux the window manager's, outside Qt's
+    // scale), and fills the work area's height or width; it is never scaled
+    // up, nor down below 96 dpi's pixels.
+    void scaleFitsTheWorkArea_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QSize>("workArea");
+        QTest::addColumn<qreal>("screenScale");
+        QTest::addColumn<QSize>("outer");
+        QTest::newRow("1920x1080 at 125 %: fits")
+            << QSize(20, 49) << QSize(1920, 1040) << 1.25 << QSize(1161, 758);
+        QTest::newRow("1366x768 at 125 % with a taskbar")
+            << QSize(20, 49) << QSize(1366, 728) << 1.25 << QSize(1114, 728);
+        QTest::newRow("1366x768 at 150 % with a taskbar")
+            << QSize(24, 59) << QSize(1366, 728) << 1.5 << QSize(1102, 728);
+        QTest::newRow("1366x768 at 200 % with a taskbar")
+            << QSize(32, 78) << QSize(1366, 728) << 2.0 << QSize(1079, 728);
+        QTest::newRow("1280x1024 at 150 % with a taskbar")
+            << QSize(24, 59) << QSize(1280, 984) << 1.5 << QSize(1280, 839);
+        QTest::newRow("1024x600 at 125 %: 96 dpi's pixels, and scrolls")
+            << QSize(20, 49) << QSize(1024, 560) << 1.25 << QSize(933, 616);
+        QTest::newRow("Linux, 1366x768 at 2")
+            << QSize() << QSize(1366, 768) << 2.0 << QSize(1177, 768);
+        QTest::newRow("Linux, 1366x768 at 0.8")
+            << QSize() << QSize(1366, 768) << 0.8 << QSize(743, 485);
+    }
+    void scaleFitsTheWorkArea()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QSize, workArea);
+        QFETCH(qreal, screenScale);
+        const QSize frameSize = frame.isValid() ? frame : QSize(0, 0);
+        const QSizeF client = QSizeF(ui::designedWindowSize) - QSizeF(frameSize) / screenScale;
+        const qreal scale = ui::fittingScale(client, frameSize, workArea, screenScale);
+        QTEST((client * scale + QSizeF(frameSize)).toSize(), "outer");
+    }
 };
 
 QTEST_MAIN(WindowLayout)
