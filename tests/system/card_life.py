@@ -104,7 +104,7 @@ class Window:
             self.x_window = wait_for("the window is on the X server", self._x_window, 30)
             wait_for("the window names its folder", self.line, 30)
             # As a desktop gives a new window the focus.
-            subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True)
+            self.take_focus()
         except BaseException:
             self.stop()
             raise
@@ -194,11 +194,15 @@ class Window:
         ok.queryAction().doAction(0)
         wait_for("the error box closes", lambda: self.alert() is None)
         # As a desktop gives the focus back to the window under the box.
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True)
+        self.take_focus()
+
+    def take_focus(self):
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True,
+                       timeout=20)
 
     def keys(self, *keys):
-        subprocess.run(["xdotool", "windowfocus", "--sync", self.x_window], check=True)
-        subprocess.run(["xdotool", "key", *keys], check=True)
+        self.take_focus()
+        subprocess.run(["xdotool", "key", *keys], check=True, timeout=20)
 
     def focus_on(self, name):
         wait_for(f"the focus is on {name!r} (it is on {self.focused()!r})",
@@ -350,15 +354,15 @@ def card_does_not_answer(run):
     fuse.stop()
     window.use_from_keyboard("Use the card CARD9")
     pressed = time.monotonic()
-    times = set()
+    readings = set()
     while window.alert() is None and time.monotonic() - pressed < NO_ANSWER_LIMIT:
-        times.add(clock.getText(0, -1))
+        readings.add(clock.getText(0, -1))
         time.sleep(0.1)
     if window.alert() is None:
-        raise Failure(f"no error box within {NO_ANSWER_LIMIT:g} s of Use CARD9 with its driver stopped")
+        raise Failure(f"no error box within {NO_ANSWER_LIMIT:g} s of Use CARD9, stopped")
     expect_box(window, sentences, "Use CARD9 with its driver stopped", 0)
-    if len(times) < 2:
-        raise Failure(f"the clock stood still while the stopped card was asked: it read {times}")
+    if len(readings) < 2:
+        raise Failure(f"the clock stood still while the stopped card was asked: {readings}")
     window.close_alert()
     fuse.resume()
     if window.line() == saves_to("CARD9"):
