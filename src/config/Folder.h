@@ -45,7 +45,10 @@ public:
     // in its way later cannot turn a save elsewhere than the window shows. A
     // folder without a usable path (removed before the start, or deeper than
     // a path can reach) stays the one that was opened.
-    Folder reopened() const { return reopening()(); }
+    Folder reopened() const
+    {
+        return reopening()();
+    }
     // The same as a task that needs nothing of this folder any more, so that
     // a thread of its own can ask a card that may not answer, and outlive it.
     std::function<Folder()> reopening() const;

@@ -131,20 +131,20 @@ QStringList folderNotReachedText(const config::Folder &folder, bool onCard)
         return folderNotOpenedText(folder, onCard);
     // A card taken out is told before the folder is looked for: this one
     // was removed or renamed.
-    return {u"Could not save in %1: the folder is not there"_s.arg(
-        shownName(folder.displayName()))};
+    return {
+        u"Could not save in %1: the folder is not there"_s.arg(shownName(folder.displayName()))};
 }
 
 QStringList cardNotInText(const Volume &card)
 {
-    return {u"Nothing was written: the card %1 is not in the computer"_s.arg(shownName(cardName(card))),
+    return {u"Nothing was written: the card %1 is not in the computer"_s.arg(cardName(card)),
             u"Put the card back in and press again"_s};
 }
 
 QStringList noAnswerText(const QString &folderName, const std::optional<Volume> &card)
 {
     if (card)
-        return {u"Nothing was done: the card %1 does not answer"_s.arg(shownName(cardName(*card))),
+        return {u"Nothing was done: the card %1 does not answer"_s.arg(cardName(*card)),
                 u"Take the card out, put it back in and press again"_s};
     return {u"Nothing was done: the folder %1 does not answer"_s.arg(shownName(folderName)),
             u"Check the disk or the network that it is on, then press again"_s};

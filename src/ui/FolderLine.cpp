@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "FolderWords.h"
+#include "ShownName.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -126,7 +127,8 @@ void FolderLine::layOut()
     // Each takes what its name needs, and shares the room where they need more.
     const int gaps = offerGap * int(std::max<qsizetype>(shown.size() - 1, 0));
     if (std::accumulate(widths.begin(), widths.end(), 0) + gaps > room)
-        std::fill(widths.begin(), widths.end(), (room - gaps) / int(std::max<qsizetype>(shown.size(), 1)));
+        std::fill(widths.begin(), widths.end(),
+                  (room - gaps) / int(std::max<qsizetype>(shown.size(), 1)));
     int left = lineArea.right() + 1 - std::accumulate(widths.begin(), widths.end(), 0) - gaps;
     const int lineWidth = shown.isEmpty() ? lineArea.width() : left - offerGap - lineArea.left();
     for (qsizetype i = 0; i < shown.size(); ++i) {
@@ -138,7 +140,7 @@ void FolderLine::layOut()
             button->setText(
                 useCardText(metrics, button->width() - 2 * metrics.averageCharWidth() - 8, *card));
             const QString words = folderWords(card->path, card);
-            const QString native = QDir::toNativeSeparators(card->path);
+            const QString native = shownName(QDir::toNativeSeparators(card->path));
             const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
                                         u"Nothing is written before that."_s};
             button->setAccessibleName(u"Use "_s + words);
@@ -164,12 +166,13 @@ void FolderLine::layOut()
     const FolderLineText text =
         folderLineText(m_line->fontMetrics(), m_line->width(), m_path, m_card, m_cardIn);
     m_line->setText(text.shown);
-    QStringList tip = pathLines(m_path);
+    const QString shownPath = shownName(m_path);
+    QStringList tip = pathLines(shownPath);
     if (m_card && !m_cardIn)
         tip.prepend(u"The card is not in the computer: put it back in to save there."_s);
     m_line->setToolTip(plainToolTip(tip));
     m_line->setAccessibleName(text.whole);
-    m_line->setAccessibleDescription(m_path);
+    m_line->setAccessibleDescription(shownPath);
 }
 
 QPushButton *FolderLine::offerButton(std::size_t index)

@@ -29,8 +29,7 @@ class FolderLine : public QObject
 public:
     // The line and "Change folder…" on canvas, made after the designed
     // controls so that Tab reaches them last.
-    FolderLine(QWidget *canvas, QStyle *focusRingStyle, RemovableVolumes &volumes,
-               QObject *parent);
+    FolderLine(QWidget *canvas, QStyle *focusRingStyle, RemovableVolumes &volumes, QObject *parent);
 
     // Names the folder at path, by its real path, as the one the files go to.
     void showFolder(const QString &path);

@@ -1,5 +1,7 @@
 #include "FolderWords.h"
 
+#include "ShownName.h"
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QWidget>
@@ -53,34 +55,35 @@ QString plainToolTip(QStringList lines)
 
 void nameFolder(QWidget *button, const QStringList &sentences, const QString &folderPath)
 {
-    button->setToolTip(plainToolTip(sentences + pathLines(folderPath)));
-    button->setAccessibleDescription(sentences.join(u' ') + u' ' + folderPath);
+    const QString shown = shownName(folderPath);
+    button->setToolTip(plainToolTip(sentences + pathLines(shown)));
+    button->setAccessibleDescription(sentences.join(u' ') + u' ' + shown);
 }
 
 QString cardName(const Volume &card)
 {
-    return card.name.isEmpty() ? QDir::toNativeSeparators(card.path) : card.name;
+    return shownName(card.name.isEmpty() ? QDir::toNativeSeparators(card.path) : card.name);
 }
 
 QString folderWords(const QString &path, const std::optional<Volume> &card)
 {
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(path));
     if (card) {
-        const QString named =
-            card->name.isEmpty() ? u"the card"_s : u"the card "_s + card->name;
+        QString named = card->name.isEmpty() ? u"the card"_s : u"the card "_s + cardName(*card);
         if (folder == QDir::cleanPath(card->path))
             return named;
-        return u"the folder %1 on %2"_s.arg(folder.section(u'/', -1), named);
+        return u"the folder %1 on %2"_s.arg(shownName(folder.section(u'/', -1)), named);
     }
     if (folder == QDir::homePath())
         return u"your home folder"_s;
     return {};
 }
 
-FolderLineText folderLineText(const QFontMetrics &metrics, int width, const QString &path,
+FolderLineText folderLineText(const QFontMetrics &metrics, int width, const QString &folderPath,
                               const std::optional<Volume> &card, bool cardIn)
 {
-    const QString words = folderWords(path, card);
+    const QString words = folderWords(folderPath, card);
+    const QString path = shownName(folderPath);
     if (words.isEmpty())
         return {cutToFit(metrics, width, savesTo, path, {}, Qt::ElideMiddle), savesTo + path};
     if (card && !cardIn)

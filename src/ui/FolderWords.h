@@ -13,7 +13,8 @@ class QWidget;
 namespace ui {
 
 // The words in which the window names the folder the files go to: in its line,
-// in tooltips and to a screen reader. None of them asks the folder anything.
+// in tooltips and to a screen reader, each name from outside as shownName()
+// shows it. None of them asks the folder anything.
 
 // A folder's path in lines of at most 60 characters, each broken after a
 // separator, as a reader splits a path; a longer name keeps a line of its own.
@@ -42,11 +43,11 @@ struct FolderLineText {
     QString whole;
 };
 
-// "Saves to: " and the folder at path, on card where it is on one, which may
+// "Saves to: " and the folder at folderPath, on card where it is on one, which may
 // be out of the computer. A card's name shows whole where it fits, and is cut
 // only at its end; the path follows only where it fits whole; a folder named
 // by its path alone is shortened in the middle.
-FolderLineText folderLineText(const QFontMetrics &metrics, int width, const QString &path,
+FolderLineText folderLineText(const QFontMetrics &metrics, int width, const QString &folderPath,
                               const std::optional<Volume> &card, bool cardIn);
 
 // "Use CARD4" in width pixels at most, the name cut only at its end, with the

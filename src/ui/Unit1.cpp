@@ -42,7 +42,6 @@ namespace {
 
 const QColor skyBlue(166, 202, 240);
 const QPoint designPosition(181, 142);
-const QSize designOuterSize(929, 606);
 // The right and bottom edges of the controls, the folder's line included:
 // below that, the content scrolls.
 const QSize controlsExtent(857, 561);
@@ -236,7 +235,7 @@ void TForm1::setUpWindow()
     palette.setColor(QPalette::Window, skyBlue);
     setPalette(palette);
     setFont(ui::dialogFont(11));
-    m_outerBounds = ui::fittedOuterBounds(QRect(designPosition, designOuterSize),
+    m_outerBounds = ui::fittedOuterBounds(QRect(designPosition, ui::designedWindowSize),
                                           screen()->availableGeometry());
     move(m_outerBounds.topLeft());
     resize(m_outerBounds.size());
@@ -276,11 +275,11 @@ void TForm1::addHeadings(QWidget *canvas)
 
 void TForm1::addButtons(QWidget *canvas, QStyle *focusRingStyle)
 {
-    Button1 = ui::addButton(canvas, "Button1"_L1, {96, 488, 225, 33}, u"Create configuration file"_s,
-                        focusRingStyle);
+    Button1 = ui::addButton(canvas, "Button1"_L1, {96, 488, 225, 33},
+                            u"Create configuration file"_s, focusRingStyle);
     Button2 = ui::addButton(canvas, "Button2"_L1, {384, 488, 137, 33}, u"Exit"_s, focusRingStyle);
-    Button3 =
-        ui::addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s, focusRingStyle);
+    Button3 = ui::addButton(canvas, "Button3"_L1, {584, 488, 225, 33}, u"Default setting"_s,
+                            focusRingStyle);
 }
 
 void TForm1::addClockBox(QWidget *canvas)
@@ -380,7 +379,7 @@ void TForm1::Button1Click(QObject *)
     const config::Selection selection = config::checkedSelection(*this);
     save([this, selection] {
         return FileContents{config::settingText(selection, m_clock()),
-                         config::savedSelectionText(selection)};
+                            config::savedSelectionText(selection)};
     });
 }
 
@@ -394,7 +393,7 @@ void TForm1::Button3Click(QObject *)
     save([this] {
         config::checkDefaults(*this);
         return FileContents{config::defaultSettingText(m_clock()),
-                         config::savedSelectionText(config::defaultSelection())};
+                            config::savedSelectionText(config::defaultSelection())};
     });
 }
 
@@ -433,8 +432,7 @@ void TForm1::useCardClick(QObject *sender)
 bool TForm1::takeFolder(const std::function<config::Folder()> &opening, const QString &path,
                         const std::optional<ui::Volume> &card)
 {
-    std::optional<config::Folder> folder =
-        ui::answerInTime(folderAnswerMilliseconds, opening);
+    std::optional<config::Folder> folder = ui::answerInTime(folderAnswerMilliseconds, opening);
     if (!folder) {
         ui::reportError(m_reportError, ui::noAnswerText(path, card));
         return false;
@@ -597,6 +595,6 @@ void TForm1::fitOuterBounds()
     // Qt's pixels round at every step; where Windows places the window, it is
     // then put right in Windows' own, once Qt has done with showing it.
     QTimer::singleShot(0, this, [this] {
-        ui::placeOuterBoundsNatively(*this, QRect(designPosition, designOuterSize));
+        ui::placeOuterBoundsNatively(*this, QRect(designPosition, ui::designedWindowSize));
     });
 }

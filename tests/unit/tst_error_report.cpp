@@ -145,8 +145,7 @@ private Q_SLOTS:
             const QString &hint = onCard ? cardHint : computerHint;
             for (const config::SaveOutcome &outcome : {notSaved, notSynced}) {
                 QStringList sentences = ui::saveOutcomeText(outcome, folder, onCard);
-                QVERIFY2(sentences.first().endsWith(u": " + words),
-                         qPrintable(sentences.first()));
+                QVERIFY2(sentences.first().endsWith(u": " + words), qPrintable(sentences.first()));
                 if (hint.isEmpty()) {
                     QCOMPARE(sentences.size(), outcome.notSavedFile ? 2 : 1);
                 } else {

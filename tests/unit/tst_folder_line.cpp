@@ -56,8 +56,7 @@ struct Line {
         for (QPushButton *button : canvas.findChildren<QPushButton *>())
             if (button->isVisibleTo(&canvas) && button->objectName() != u"ChangeFolder")
                 buttons.append(button);
-        std::sort(buttons.begin(), buttons.end(),
-                  [](auto *a, auto *b) { return a->x() < b->x(); });
+        std::sort(buttons.begin(), buttons.end(), [](auto *a, auto *b) { return a->x() < b->x(); });
         QStringList texts;
         for (QPushButton *button : buttons) {
             texts.append(button->text());
@@ -104,6 +103,14 @@ private Q_SLOTS:
             << u"Saves to: the card CARD4 \u2014 not in the computer"_s;
         QTest::newRow("a folder by its path")
             << u"/srv/dvr"_s << none << true << 472 << u"Saves to: /srv/dvr"_s;
+        // Names from outside show as they are, never obeyed: a zero-width
+        // space does not hide, a line break does not break the line.
+        QTest::newRow("a card's name with a zero-width space")
+            << u"/media/o/CA\u200BRD"_s << std::optional(volume(u"/media/o/CA\u200BRD"_s)) << true
+            << 600 << u"Saves to: the card CA\\u200BRD (/media/o/CA\\u200BRD)"_s;
+        QTest::newRow("a card's name with a line break")
+            << u"/media/o/CARD\n4"_s << std::optional(volume(u"/media/o/CARD\n4"_s)) << true << 600
+            << u"Saves to: the card CARD\\u000A4 (/media/o/CARD\\u000A4)"_s;
     }
     void words()
     {
@@ -116,6 +123,7 @@ private Q_SLOTS:
         QTEST(text.shown, "shown");
         QVERIFY(metrics.horizontalAdvance(text.shown) <= width);
         QVERIFY(text.whole.startsWith(text.shown));
+        QVERIFY(!text.whole.contains(u'\n'));
     }
 
     void cutWhereNothingElseFits_data()
@@ -141,8 +149,7 @@ private Q_SLOTS:
         const ui::FolderLineText text = ui::folderLineText(
             metrics, 240, path, onCard ? std::optional(volume(path)) : std::nullopt, true);
         QVERIFY(metrics.horizontalAdvance(text.shown) <= 240);
-        QVERIFY2(text.shown.startsWith(start) && text.shown.endsWith(end),
-                 qPrintable(text.shown));
+        QVERIFY2(text.shown.startsWith(start) && text.shown.endsWith(end), qPrintable(text.shown));
         QVERIFY2(text.shown.contains(u'\u2026'), qPrintable(text.shown));
     }
 
@@ -192,17 +199,20 @@ private Q_SLOTS:
         Line line({volume(card4, 41)});
         line.line->showFolder(card4 + u"/DCIM"_s);
         QVERIFY(line.line->cardIsIn());
-        QCOMPARE(line.said(), u"Saves to: the folder DCIM on the card CARD4 (%1/DCIM)"_s.arg(card4));
+        QCOMPARE(line.said(),
+                 u"Saves to: the folder DCIM on the card CARD4 (%1/DCIM)"_s.arg(card4));
 
         line.change({volume(u"/media/owner/CARD7"_s, 42)});
         QVERIFY(!line.line->cardIsIn());
-        QCOMPARE(line.said(), u"Saves to: the folder DCIM on the card CARD4 \u2014 not in the computer"_s);
+        QCOMPARE(line.said(),
+                 u"Saves to: the folder DCIM on the card CARD4 \u2014 not in the computer"_s);
         QCOMPARE(line.offers(), QStringList{u"Use CARD7"_s});
 
         line.change({volume(u"/media/owner/CARD7"_s, 42), volume(card4, 43)});
         QVERIFY(line.line->cardIsIn());
         QCOMPARE(line.line->card()->mountId, 43u);
-        QCOMPARE(line.said(), u"Saves to: the folder DCIM on the card CARD4 (%1/DCIM)"_s.arg(card4));
+        QCOMPARE(line.said(),
+                 u"Saves to: the folder DCIM on the card CARD4 (%1/DCIM)"_s.arg(card4));
         QCOMPARE(line.offers(), QStringList{u"Use CARD7"_s});
 
         line.change({volume(card4, 43)});

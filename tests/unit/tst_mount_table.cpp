@@ -19,8 +19,9 @@ QByteArray line(const QByteArray &mountPoint, const QByteArray &type = "vfat",
                 const QByteArray &root = "/", const QByteArray &source = "/dev/sdb1")
 {
     static int id = 100;
-    return QByteArray::number(id++) + " 29 8:17 " + root + ' ' + mountPoint + " rw,nosuid,nodev,relatime shared:52 - " +
-           type + ' ' + source + " rw,uid=1000,gid=1000\n";
+    return QByteArray::number(id++) + " 29 8:17 " + root + ' ' + mountPoint +
+           " rw,nosuid,nodev,relatime shared:52 - " + type + ' ' + source +
+           " rw,uid=1000,gid=1000\n";
 }
 
 } // namespace
@@ -153,8 +154,8 @@ private Q_SLOTS:
             points.append(mount.mountPoint);
             // The mount that shows, not one it hides.
             QCOMPARE(mount, *std::find_if(mounts.rbegin(), mounts.rend(), [&](const Mount &m) {
-                return m.mountPoint == mount.mountPoint;
-            }));
+                         return m.mountPoint == mount.mountPoint;
+                     }));
         }
         QTEST(points, "points");
     }
