@@ -154,7 +154,7 @@ QString chooseFolder(QWidget *parent, const QString &start, const QList<Volume> 
         sidePanel->setMinimumWidth(sidePanel->sizeHintForColumn(0) + 2 * sidePanel->frameWidth());
     }
     const bool chosen = dialog->exec() == QDialog::Accepted;
-    const QString folder = chosen ? dialog->selectedFiles().value(0) : QString();
+    QString folder = chosen ? dialog->selectedFiles().value(0) : QString();
     letGo(dialog, volumes);
     return folder;
 }
