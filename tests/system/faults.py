@@ -468,6 +468,13 @@ def saved_under_strace(folder, log, calls, what, as_user=()):
         untangled.writelines(calls)
 
 
+def ended_well(calls):
+    """Whether a traced log shows the program ending with status 0; another
+    thread's end may come between the call and its return, which strace then
+    writes "exit_group(0 <unfinished ...>"."""
+    return any(re.match(r"exit_group\(0[ )]", call) for call in calls)
+
+
 def synced_before_exit(work):
     print("synced before exit")
     folder = prepared_folder(work, setting=b"old", saved=None)
@@ -508,7 +515,7 @@ def synced_before_exit(work):
     print(f"  appeared in order {appeared}, with the folder synced after {folder_synced}")
     check(appeared == ["setting.txt", "Save Config.txt"], f"sync: files appeared as {appeared}")
     check(folder_synced == appeared, f"sync: the folder was synced only after {folder_synced}")
-    check("exit_group(0)" in open(log).read(), "sync: the program did not end with status 0")
+    check(ended_well(open(log)), "sync: the program did not end with status 0")
     # Never open to more users than the old file was, not even for a moment.
     print(f"  made with the modes {made_with}")
     check(made_with == ["0600", "0666"], f"sync: the temporary files were made with the modes {made_with}")
@@ -533,7 +540,7 @@ def drop_folder_synced(work):
     print(f"  {len(renames)} names put in place, the file system synced {len(synced)} times after")
     check(len(renames) == 2 and any(i > renames[-1] for i in synced),
           "drop folder: the names were not synced after they were put in place")
-    check(any("exit_group(0)" in call for call in calls), "drop folder: the program did not end with status 0")
+    check(ended_well(calls), "drop folder: the program did not end with status 0")
     check(read(os.path.join(folder, "Save Config.txt")) == DEFAULT_SAVED, "drop folder: Save Config.txt was not saved")
 
 
