@@ -2,6 +2,7 @@
 
 #include "ErrorBox.h"
 #include "Folder.h"
+#include "RemovableVolumes.h"
 #include "ShownName.h"
 
 #include <QFile>
@@ -323,9 +324,19 @@ LeftOverArguments readLeftOverArguments(const QList<Argument> &arguments)
     return leftOver;
 }
 
-Refusal folderRefusal(const Argument &folder, const QString &reason)
+Refusal folderRefusal(const Argument &folder, const QString &reason, bool missing)
 {
-    return refusalOf(QStringLiteral("cannot work in the folder '%1': ") + reason, folder);
+    Refusal refusal =
+        refusalOf(QStringLiteral("cannot work in the folder '%1': ") + reason, folder);
+    // Where cards appear, a folder missing is most often a card not put in.
+    if (missing && ui::RemovableVolumes::isVolumePlace(textOf(folder))) {
+        const QString hint =
+            QStringLiteral("If it is a memory card, it is not in the computer: put it in and "
+                           "start again");
+        refusal.lines += hint.toUtf8() + '\n';
+        refusal.sentences.append(hint);
+    }
+    return refusal;
 }
 
 int refuse(const Refusal &refusal)

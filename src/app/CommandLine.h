@@ -47,8 +47,9 @@ struct LeftOverArguments {
 };
 LeftOverArguments readLeftOverArguments(const QList<Argument> &arguments);
 
-// A folder that cannot be worked in, named as given, and the reason.
-Refusal folderRefusal(const Argument &folder, const QString &reason);
+// A folder that cannot be worked in, named as given, and the reason; where
+// it is missing from a place where cards appear, what to do about a card.
+Refusal folderRefusal(const Argument &folder, const QString &reason, bool missing);
 
 // Says the refusal on stderr, and also in the error box where the user sees
 // the program's windows; gives the exit status.

@@ -66,7 +66,8 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
         if (!leftOver.refusal && leftOver.folder) {
             if (const config::Folder folder = config::Folder::open(*leftOver.folder);
                 !folder.isOpen())
-                leftOver.refusal = folderRefusal(*leftOver.folder, folder.openFailure());
+                leftOver.refusal =
+                    folderRefusal(*leftOver.folder, folder.openFailure(), folder.isMissing());
         }
         if (const auto &refusal = leftOver.refusal) {
             std::fputs(refusal->lines.constData(), stderr);

@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
     config::Folder folder =
         leftOver.folder ? config::Folder::open(*leftOver.folder) : config::Folder::current();
     if (leftOver.folder && !folder.isOpen())
-        return app::refuse(app::folderRefusal(*leftOver.folder, folder.openFailure()));
+        return app::refuse(
+            app::folderRefusal(*leftOver.folder, folder.openFailure(), folder.isMissing()));
     // The folder is held by its path from here on; the program's own current
     // folder would keep a card it is on busy, so that it could not be ejected.
     QDir::setCurrent(QDir::rootPath());

@@ -50,14 +50,19 @@ QList<Mount> parseMountTable(QByteArrayView text)
     return mounts;
 }
 
+bool isWhereVolumesMount(QByteArrayView path)
+{
+    const QByteArray folder = path.toByteArray();
+    return isBelow(folder, "/media") || isBelow(folder, "/run/media");
+}
+
 QList<Mount> removableMounts(const QList<Mount> &mounts)
 {
     QList<Mount> shown;
     for (const Mount &mount : mounts) {
         shown.removeIf([&](const Mount &hidden) { return hidden.mountPoint == mount.mountPoint; });
         // An automounter's trigger is no volume; the volume is mounted over it.
-        if (mount.root == "/" && mount.type != "autofs" &&
-            (isBelow(mount.mountPoint, "/media") || isBelow(mount.mountPoint, "/run/media")))
+        if (mount.root == "/" && mount.type != "autofs" && isWhereVolumesMount(mount.mountPoint))
             shown.append(mount);
     }
     return shown;

@@ -25,6 +25,10 @@ struct Mount {
 // mount is left out.
 QList<Mount> parseMountTable(QByteArrayView text);
 
+// Whether path lies where desktops mount the volumes a user puts in, below
+// /media or /run/media, whether one is mounted there or not.
+bool isWhereVolumesMount(QByteArrayView path);
+
 // The mounts of the volumes a user puts in: file systems mounted whole where
 // desktops mount them (/media/USER/NAME, /run/media/USER/NAME, /media/NAME).
 // Where one mount hides another at the same place, only the later one, the

@@ -122,6 +122,16 @@ RemovableVolumes::~RemovableVolumes()
 #endif
 }
 
+bool RemovableVolumes::isVolumePlace(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+#ifdef Q_OS_WIN
+    return holding(systemVolumes(), absolute).has_value();
+#else
+    return config::isWhereVolumesMount(QFile::encodeName(absolute));
+#endif
+}
+
 std::optional<Volume> RemovableVolumes::holding(const QList<Volume> &volumes, const QString &path)
 {
 #ifdef Q_OS_WIN

@@ -44,6 +44,10 @@ public:
     // Asks nothing of the volumes themselves, so it never waits for one: on
     // Windows only the labels that Windows read as each medium came.
     QList<Volume> list() const { return m_list(); }
+    // Whether the folder at path would be on a volume that a user puts in,
+    // where one is in or not: below the folders where desktops mount them
+    // on Linux, on a removable drive on Windows. Asks nothing of the folder.
+    static bool isVolumePlace(const QString &path);
     // The one of volumes that holds the folder at path, if any.
     static std::optional<Volume> holding(const QList<Volume> &volumes, const QString &path);
 

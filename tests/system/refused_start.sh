@@ -54,6 +54,7 @@ while IFS='|' read -r case arguments line box; do
     fi
 done <<CASES
 a missing folder|$work/missing|cannot work in the folder '$work/missing': No such file or directory|Cannot work in the folder '$work/missing': No such file or directory.
+a card not put in|/media/nobody-here/CARD4|cannot work in the folder '/media/nobody-here/CARD4': No such file or directory\nIf it is a memory card, it is not in the computer: put it in and start again|Cannot work in the folder '/media/nobody-here/CARD4': No such file or directory.\nIf it is a memory card, it is not in the computer: put it in and start again.
 a file as the folder|$work/a file|cannot work in the folder '$work/a file': Not a directory|Cannot work in the folder '$work/a file': Not a directory.
 a name like markup|$work/<b>gone</b>|cannot work in the folder '$work/<b>gone</b>': No such file or directory|Cannot work in the folder '$work/<b>gone</b>': No such file or directory.
 an unknown option|--bogus|unrecognized option '--bogus'\nTry 'action-dvr-setup --help' for more information.|Unrecognized option '--bogus'\nTry 'action-dvr-setup --help' for more information.
