@@ -48,7 +48,7 @@ QList<Volume> systemVolumes()
     for (int letter = 0; letter < 26; ++letter) {
         const wchar_t root[] = {wchar_t(L'A' + letter), L':', L'\\', 0};
         if (drives & (DWORD(1) << letter) && GetDriveTypeW(root) == DRIVE_REMOVABLE)
-            volumes.append({QString::fromWCharArray(root, 2) + u'/', labelOf(root)});
+            volumes.append({QString::fromWCharArray(root, 2) + u'/', labelOf(root), {}, 0});
     }
     return volumes;
 }
