@@ -135,18 +135,8 @@ void FolderLine::layOut()
         auto *button = static_cast<QPushButton *>(shown[i]);
         button->setGeometry(left, lineArea.top(), widths[std::size_t(i)], lineArea.height());
         left += widths[std::size_t(i)] + offerGap;
-        if (const std::optional<Volume> card = offeredBy(button)) {
-            const QFontMetrics metrics = button->fontMetrics();
-            button->setText(
-                useCardText(metrics, button->width() - 2 * metrics.averageCharWidth() - 8, *card));
-            const QString words = folderWords(card->path, card);
-            const QString native = shownName(QDir::toNativeSeparators(card->path));
-            const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
-                                        u"Nothing is written before that."_s};
-            button->setAccessibleName(u"Use "_s + words);
-            button->setToolTip(plainToolTip(sentences + pathLines(native)));
-            button->setAccessibleDescription(sentences.join(u' ') + u' ' + native);
-        }
+        if (const std::optional<Volume> card = offeredBy(button))
+            nameOffer(button, *card);
         const bool appears = button->isHidden() && m_line->window()->isVisible();
         button->show();
         // A screen reader tells of an offer that comes while the window is open.
@@ -173,6 +163,21 @@ void FolderLine::layOut()
     m_line->setToolTip(plainToolTip(tip));
     m_line->setAccessibleName(text.whole);
     m_line->setAccessibleDescription(shownPath);
+}
+
+// In the width the button has, and whole for a screen reader.
+void FolderLine::nameOffer(QPushButton *button, const Volume &card)
+{
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setText(
+        useCardText(metrics, button->width() - 2 * metrics.averageCharWidth() - 8, card));
+    const QString words = folderWords(card.path, card);
+    const QString native = shownName(QDir::toNativeSeparators(card.path));
+    const QStringList sentences{u"Save to "_s + words + u" from the next press on."_s,
+                                u"Nothing is written before that."_s};
+    button->setAccessibleName(u"Use "_s + words);
+    button->setToolTip(plainToolTip(sentences + pathLines(native)));
+    button->setAccessibleDescription(sentences.join(u' ') + u' ' + native);
 }
 
 QPushButton *FolderLine::offerButton(std::size_t index)

@@ -54,6 +54,7 @@ Q_SIGNALS:
 private:
     void layOut();
     QList<Volume> offered() const;
+    void nameOffer(QPushButton *button, const Volume &card);
     QPushButton *offerButton(std::size_t index);
     QPushButton *moreCardsButton();
     void keepTabOrder(const QList<QWidget *> &offers);
