@@ -26,7 +26,7 @@ const QLatin1StringView saved(config::savedSelectionFileName);
 // What a camera owner can do where the system's code tells the cause; its
 // words stay beside the hint, as the true reason.
 constexpr char16_t lockSwitch[] =
-    u"If it is a memory card, it may be locked: take it out, slide the small switch on its "
+    u"The card may be locked: take it out, slide the small switch on its "
     u"side away from \"Lock\", put it back in and press again";
 constexpr char16_t makeRoom[] =
     u"The card or disk is full: make room on it by deleting files you no longer need, then "

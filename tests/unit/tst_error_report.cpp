@@ -97,7 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("cardHint");
         QTest::addColumn<QString>("computerHint");
-        const QString locked = u"If it is a memory card, it may be locked: take it out, slide the "
+        const QString locked = u"The card may be locked: take it out, slide the "
                                u"small switch on its side away from \"Lock\", put it back in and "
                                u"press again"_s;
         const QString full = u"The card or disk is full: make room on it by deleting files you "

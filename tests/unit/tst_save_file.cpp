@@ -47,7 +47,7 @@ const QByteArray precious("the user's own file");
 // What the box tells the user to do, where the cause is known.
 const QString makeRoom = u"The card or disk is full: make room on it by deleting files you no "
                          u"longer need, then press again"_s;
-const QString lockSwitch = u"If it is a memory card, it may be locked: take it out, slide the "
+const QString lockSwitch = u"The card may be locked: take it out, slide the "
                            u"small switch on its side away from \"Lock\", put it back in and "
                            u"press again"_s;
 const QString putBack = u"The card or drive may have been taken out, or its connection lost: put "
