@@ -128,7 +128,11 @@ def prepared_folder(parent, setting=OLD_SETTING, saved=OLD_SAVED):
 def error_box_keeps_window(process, key_path, what):
     """Presses the keys, expects the error box over a window that stays.
     Returns the seconds from the keys to the box."""
-    main = wait_for_window(RESTORED_CAPTION) or wait_for_window(MAIN_CAPTION)
+    caption = RESTORED_CAPTION
+    main = wait_for_window(caption)
+    if not main:
+        caption = MAIN_CAPTION
+        main = wait_for_window(caption)
     if not check(main, f"{what}: the window did not appear"):
         return None
     press(main, *key_path)
@@ -137,7 +141,7 @@ def error_box_keeps_window(process, key_path, what):
     took = time.monotonic() - pressed
     check(box, f"{what}: no error box")
     check(process.poll() is None, f"{what}: the program ended")
-    check(wait_for_window(RESTORED_CAPTION, timeout=1), f"{what}: the window did not stay")
+    check(wait_for_window(caption, timeout=1), f"{what}: the window did not stay")
     if box:
         press(box, "Return")
         check(gone(ERROR_TITLE), f"{what}: the error box stayed")
@@ -194,12 +198,7 @@ def unwritable_folder(work):
     folder = tempfile.mkdtemp(dir=work)
     os.chmod(folder, 0o755)
     process = start(folder, {"HOME": "/nonexistent"}, prefix=AS_NOBODY)
-    main = wait_for_window(MAIN_CAPTION)
-    if check(main, "unwritable folder: the window did not appear"):
-        press(main, "Return")
-        check(wait_for_window(ERROR_TITLE), "unwritable folder: no error box")
-        check(process.poll() is None, "unwritable folder: the program ended")
-        check(wait_for_window(MAIN_CAPTION, timeout=1), "unwritable folder: the window did not stay")
+    error_box_keeps_window(process, ["Return"], "unwritable folder")
     stop(process)
     check(os.listdir(folder) == [], f"unwritable folder: files appeared: {os.listdir(folder)}")
 
@@ -291,12 +290,7 @@ def another_users_file_in_the_way(work):
     process = start(shared, {"HOME": home, "ASAN_OPTIONS": "detect_leaks=0"},
                     prefix=["strace", "-qq", "-o", "/dev/null", "-e", "trace=renameat,renameat2", "-e",
                             "inject=renameat,renameat2:delay_enter=1000000", *AS_A_USER])
-    main = wait_for_window(MAIN_CAPTION)
-    if check(main, "in the way: the window did not appear"):
-        press(main, "Return")
-        check(wait_for_window(ERROR_TITLE), "in the way: no error box")
-        check(process.poll() is None, "in the way: the program ended")
-        check(wait_for_window(MAIN_CAPTION, timeout=1), "in the way: the window did not stay")
+    error_box_keeps_window(process, ["Return"], "in the way")
     stop(process)
     try:
         check(other.wait(timeout=10) == 0, "in the way: the other user's file was not put there")
