@@ -834,6 +834,26 @@ private Q_SLOTS:
         QVERIFY(!form.isVisible());
     }
 
+    // Where the folder at the card's place is not on the card's mount (the
+    // folder a card leaves behind on the computer's own disk), a press writes
+    // nothing and says that the card is not in.
+    void folderLeftBehindByTheCardIsNotWritten()
+    {
+        QTemporaryDir parent;
+        const QString card = parent.filePath(QStringLiteral("CARD4"));
+        QVERIFY(QDir().mkdir(card));
+        Session session(nullptr, card);
+        // A mount number that no mount of this folder has.
+        session.volumes = {testsupport::volume(card, QStringLiteral("CARD4"), ~quint64(0))};
+        TForm1 &form = session.start();
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(session.errors, QStringList{QStringLiteral(
+                                     "Nothing was written: the card CARD4 is not in the computer.\n"
+                                     "Put the card back in and press again.")});
+        QVERIFY(form.isVisible());
+        QCOMPARE(QDir(card).entryList(QDir::Files), QStringList());
+    }
+
     // Exit pressed while a save waits for another program that never lets go
     // of the folder: the box says so, and then the window closes, as asked.
     void exitWhileASaveWaitsClosesAfterTheBox()
